@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/Button.h"
+#include "ui/Form.h"
+
+class TFormMain : public ui::TForm {
+public:
+    explicit TFormMain(ui::TComponent* Owner);
+
+    // Published: bound by name from the form description.
+    void btnOkClick(ui::TObject* Sender);
+    void btnCancelClick(ui::TObject* Sender);
+    void btnSoftArrayClick(ui::TObject* Sender);
+
+    ui::TButton* const btnOk;
+    ui::TButton* const btnCancel;
+    ui::TButton* const btnSoftArray;
+
+    static const ui::TMethodTable& PublishedMethods();
+};
+
+extern TFormMain* FormMain;

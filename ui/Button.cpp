@@ -1,0 +1,63 @@
+#include "Button.h"
+
+#include "Application.h"
+#include "FormDescription.h"
+#include "FormReader.h"
+
+namespace ui {
+
+TButton::~TButton() = default;
+
+void TButton::Click()
+{
+    // A copy, so that a handler that reassigns OnClick does not free itself.
+    if (TNotifyEvent handler = OnClick)
+        handler(this);
+}
+
+bool TButton::ReadProperty(const FormProperty& property, const TFormReader& reader)
+{
+    if (property.name == "OnClick") {
+        OnClick = reader.ReadMethod(property);
+        return true;
+    }
+    return TControl::ReadProperty(property, reader);
+}
+
+void TButton::CreateHandle(backend::FormPeer& parent)
+{
+    if (peer_)
+        return;
+    peer_ = parent.CreateButton(*this);
+    peer_->SetCaption(Caption());
+    peer_->SetBounds(BoundsRect());
+}
+
+void TButton::SetFocus()
+{
+    if (peer_)
+        peer_->SetFocus();
+}
+
+void TButton::BoundsChanged()
+{
+    if (peer_)
+        peer_->SetBounds(BoundsRect());
+}
+
+void TButton::CaptionChanged()
+{
+    if (peer_)
+        peer_->SetCaption(Caption());
+}
+
+void TButton::NativeClicked() noexcept
+{
+    try {
+        Click();
+    } catch (...) {
+        HandleEventException(this);
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Backend.h"
+#include "Component.h"
+#include "Graphics.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+class TControl;
+class TMethodTable;
+class Exception;
+
+// A top-level window built from the form description compiled into the
+// program for its class. The native window is made on first use of Handle
+// or Show.
+class TForm : public TComponent, private backend::FormEvents {
+public:
+    // Reads the description of `className` and creates its components,
+    // binding events through `methods`. Throws Exception on a bad description.
+    TForm(TComponent* owner, std::string className, const TMethodTable& methods);
+    // Builds the form from `description` text instead of the compiled one.
+    TForm(TComponent* owner, std::string className, const TMethodTable& methods, std::string_view description);
+    ~TForm() override;
+
+    const std::string& ClassName() const { return className_; }
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption);
+
+    // The design position; the window opens where the platform places it.
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+
+    int ClientWidth() const { return client_.Width; }
+    int ClientHeight() const { return client_.Height; }
+    TSize ClientSize() const { return client_; }
+    void SetClientSize(TSize size);
+
+    TColor Color() const { return color_; }
+    const TFont& Font() const { return font_; }
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    int TextHeight() const { return textHeight_; }
+
+    // Child controls in tab order.
+    std::vector<TControl*> TabOrderedControls() const;
+
+    HWND Handle();
+    bool HandleAllocated() const { return peer_ != nullptr; }
+    bool Visible() const { return visible_; }
+    void Show();
+    // Hides the window; closing the main form ends the application's Run.
+    void Close();
+
+    // The owned component of that name, which must be of class T.
+    template <class T>
+    T* FieldAddress(std::string_view name) const
+    {
+        T* field = dynamic_cast<T*>(FindComponent(name));
+        if (!field)
+            ThrowMissingField(name);
+        return field;
+    }
+
+    bool ReadProperty(const FormProperty& property, const TFormReader& reader) override;
+
+    // Kept by TControl::SetParent.
+    void InsertControl(TControl& control);
+    void RemoveControl(TControl& control);
+
+private:
+    void Load(const TMethodTable& methods, std::string_view description);
+    void CreateHandle();
+    [[noreturn]] void ThrowMissingField(std::string_view name) const;
+
+    void NativeResized(TSize client) noexcept override;
+    void NativeCloseRequested() noexcept override;
+
+    std::string className_;
+    std::string caption_;
+    int left_ = 0;
+    int top_ = 0;
+    TSize client_;
+    TColor color_ = clBtnFace;
+    TFont font_;
+    int pixelsPerInch_ = 96;
+    int textHeight_ = 13;
+    bool visible_ = false;
+    std::vector<TControl*> controls_;
+    std::unique_ptr<backend::FormPeer> peer_;
+};
+
+} // namespace ui

@@ -1,0 +1,54 @@
+#include "QtMessageBox.h"
+
+#include "QtForm.h"
+#include "ui/MessageBox.h"
+
+#include <QCoreApplication>
+
+#include <optional>
+
+namespace ui::qt {
+namespace {
+
+QString FromAnsi(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Qt titles a window that has an empty title with the application name,
+// and titles its windows anew when that name changes. With the name empty
+// while the box is up, the box's title stays empty; the fallback name that
+// Qt takes from our argument list is empty too.
+class EmptyApplicationName {
+public:
+    EmptyApplicationName() : saved_(QCoreApplication::applicationName()) { QCoreApplication::setApplicationName({}); }
+    ~EmptyApplicationName() { QCoreApplication::setApplicationName(saved_); }
+    EmptyApplicationName(const EmptyApplicationName&) = delete;
+    EmptyApplicationName& operator=(const EmptyApplicationName&) = delete;
+
+private:
+    QString saved_;
+};
+
+} // namespace
+
+void ShowModalBox(QWidget* owner, const std::string& text, const std::string& title, QMessageBox::Icon icon)
+{
+    QMessageBox box(icon, FromAnsi(title), FromAnsi(text), QMessageBox::Ok, owner);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    std::optional<EmptyApplicationName> emptyName;
+    if (title.empty())
+        emptyName.emplace();
+    box.exec();
+}
+
+} // namespace ui::qt
+
+int MessageBoxA(HWND owner, const char* text, const char* caption, unsigned int)
+{
+    ui::qt::ShowModalBox(owner ? owner->widget : nullptr, text ? text : "", caption ? caption : "",
+                         QMessageBox::NoIcon);
+    return IDOK;
+}
