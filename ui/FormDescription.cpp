@@ -273,6 +273,9 @@ private:
             }
             return value;
         case Token::Kind::Identifier:
+            // A keyword here means the value was left out.
+            if (IsWord("end") || IsWord("object"))
+                break;
             value.kind = FormValue::Kind::Identifier;
             value.text = ExpectIdentifier("a value");
             return value;

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+# Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+echo "== Linux build and tests"
+cmake --preset linux
+cmake --build --preset linux
+ctest --preset linux
+
+if [ -f scripts/test-windows.sh ]; then
+  echo "== Windows builds and tests"
+  bash scripts/test-windows.sh
+fi
+echo "== All tests passed"
