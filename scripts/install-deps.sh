@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those missing.
 # Idempotent: a second run installs nothing and makes no network call.
+#   install-deps.sh         everything: both builds and all tests
+#   install-deps.sh linux   what building and running the Linux program takes
 set -euo pipefail
 
+linux_packages=(
+  cmake g++ ninja-build pkg-config qt6-base-dev libxcb1-dev fonts-dejavu-core
+  libgtest-dev libxdo-dev xvfb xauth x11-utils xdotool openbox imagemagick
+)
 packages=(
   # build
   cmake g++ ninja-build pkg-config
@@ -13,6 +19,10 @@ packages=(
   # Windows builds, their checks and their runs
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 python3-pefile
 )
+
+if [ "${1:-all}" = linux ]; then
+  packages=("${linux_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,8 @@
 #include "ui/MessageBox.h"
 
 #include <QCoreApplication>
+#include <QIcon>
+#include <QPushButton>
 
 #include <optional>
 
@@ -35,7 +37,10 @@ private:
 void ShowModalBox(QWidget* owner, const std::string& text, const std::string& title, QMessageBox::Icon icon)
 {
     QMessageBox box(icon, FromAnsi(title), FromAnsi(text), QMessageBox::Ok, owner);
+    // A title bar with a close button only, as message boxes have.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     box.setWindowModality(Qt::ApplicationModal);
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.setEscapeButton(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     std::optional<EmptyApplicationName> emptyName;
