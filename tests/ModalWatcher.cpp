@@ -7,8 +7,22 @@
 
 ModalWatcher::ModalWatcher(Dismiss how) : how_(how)
 {
+    // A box is handled as soon as it shows; the timer catches any other.
+    qApp->installEventFilter(this);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start(10);
+}
+
+ModalWatcher::~ModalWatcher()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ModalWatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+        QTimer::singleShot(0, this, [this] { Poll(); });
+    return false;
 }
 
 void ModalWatcher::Poll()

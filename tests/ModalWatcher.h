@@ -21,14 +21,18 @@ struct SeenBox {
 
 // Watches the event loop for modal message boxes, as a person at the screen
 // would: records each one, runs `whileOpen`, then dismisses it.
-class ModalWatcher {
+class ModalWatcher : public QObject {
 public:
     enum class Dismiss { ClickOk, Enter, Space, Escape };
 
     explicit ModalWatcher(Dismiss how = Dismiss::ClickOk);
+    ~ModalWatcher() override;
 
     std::vector<SeenBox> seen;
     std::function<void(QMessageBox& box)> whileOpen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Poll();

@@ -9,6 +9,7 @@
 #include "ui/Exception.h"
 #include "ui/MethodTable.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -313,5 +314,53 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StartFailure{"Exception", [] { throw Exception("cannot make a button"); }, "cannot make a button"},
                     StartFailure{"OtherObject", [] { throw 42; }, ""}),
     [](const testing::TestParamInfo<StartFailure>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST_F(InProcess, AThousandPressesEachShowTheSortedText)
+{
+    ShowMainForm();
+    ModalWatcher watcher;
+    QPushButton* sortArray = ButtonWidget(*FormMain, "Sort array");
+    for (int press = 0; press < 1000; ++press)
+        ClickWidget(sortArray);
+    ASSERT_EQ(watcher.seen.size(), 1000u);
+    for (std::size_t i = 0; i < watcher.seen.size(); ++i)
+        ASSERT_EQ(watcher.seen[i].text, "Array is sorted.") << "press " << i;
+}
+
+TEST_F(InProcess, ButtonsAndTheBoxTextReachAssistiveTechnology)
+{
+    ShowMainForm();
+    for (const QString caption : {"OK", "Cancel", "Sort array"}) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(ButtonWidget(*FormMain, caption));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->role(), QAccessible::Button) << caption.toStdString();
+        EXPECT_EQ(button->text(QAccessible::Name), caption);
+    }
+
+    ModalWatcher watcher;
+    QStringList boxNames;
+    watcher.whileOpen = [&](QMessageBox& box) {
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&box);
+        ASSERT_NE(dialog, nullptr);
+        // The box's text and its button, as a screen reader walks them.
+        for (int i = 0; i < dialog->childCount(); ++i) {
+            QAccessibleInterface* child = dialog->child(i);
+            if (child->role() == QAccessible::StaticText || child->role() == QAccessible::Button)
+                boxNames << child->text(QAccessible::Name).remove(QLatin1Char('&'));
+            for (int j = 0; j < child->childCount(); ++j) {
+                if (child->child(j)->role() == QAccessible::Button)
+                    boxNames << child->child(j)->text(QAccessible::Name).remove(QLatin1Char('&'));
+            }
+        }
+    };
+    ClickWidget(ButtonWidget(*FormMain, "Sort array"));
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_TRUE(boxNames.contains("Array is sorted.")) << boxNames.join(", ").toStdString();
+    EXPECT_TRUE(boxNames.contains("OK")) << boxNames.join(", ").toStdString();
+}
 
 } // namespace
