@@ -35,7 +35,14 @@ void TForm::Load(const TMethodTable& methods, std::string_view description)
     if (!Application)
         throw Exception("a form needs the application object");
     const FormObject parsed = ParseFormDescription(description);
-    TFormReader(*this, Application->Classes(), methods).Read(parsed);
+    try {
+        TFormReader(*this, Application->Classes(), methods).Read(parsed);
+    } catch (...) {
+        // A failed constructor runs no destructor of ours: free the controls
+        // made so far while the form they are placed on is still whole.
+        DestroyComponents();
+        throw;
+    }
     for (TControl* control : controls_)
         control->UpdateAnchorRules();
 }

@@ -24,9 +24,10 @@ public:
     static TMethodTable Of(std::initializer_list<std::pair<const char*, Method<Form>>> methods)
     {
         TMethodTable table;
-        for (const auto& [name, method] : methods) {
+        for (const auto& entry : methods) {
+            const Method<Form> method = entry.second;
             // The cast happens at call time, when the form is fully built.
-            table.entries_.push_back({name, [method](TForm& form, TObject* sender) {
+            table.entries_.push_back({entry.first, [method](TForm& form, TObject* sender) {
                                           (static_cast<Form&>(form).*method)(sender);
                                       }});
         }

@@ -1,0 +1,2 @@
+object FormMain: TFormMain
+end

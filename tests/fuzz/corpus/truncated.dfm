@@ -1,0 +1,3 @@
+object FormMain: TFormMain
+  object b: TButton
+    Anchors = [akTop
