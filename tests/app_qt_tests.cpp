@@ -11,6 +11,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -361,6 +363,31 @@ TEST_F(InProcess, ButtonsAndTheBoxTextReachAssistiveTechnology)
     ASSERT_EQ(watcher.seen.size(), 1u);
     EXPECT_TRUE(boxNames.contains("Array is sorted.")) << boxNames.join(", ").toStdString();
     EXPECT_TRUE(boxNames.contains("OK")) << boxNames.join(", ").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Run twice by CTest: on a plain screen and with QT_SCALE_FACTOR=1.5. The
+// description's sizes are at 96 pixels per inch; device pixels follow the
+// screen, and the window is drawn at the device resolution.
+TEST_F(InProcess, WindowButtonsAndTextScaleWithTheScreen)
+{
+    const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR").toDouble() : 1.0;
+    ShowMainForm();
+    QWidget* window = Window(*FormMain);
+    EXPECT_DOUBLE_EQ(window->devicePixelRatioF(), scale);
+    EXPECT_EQ(window->size(), QSize(714, 614)) << "sizes stay in the description's units";
+
+    const QPixmap drawn = window->grab();
+    EXPECT_EQ(drawn.size(), QSize(qRound(714 * scale), qRound(614 * scale))) << "drawn at the device resolution";
+    EXPECT_DOUBLE_EQ(drawn.devicePixelRatio(), scale);
+
+    QPushButton* sortArray = ButtonWidget(*FormMain, "Sort array");
+    const QRect device(sortArray->mapTo(window, QPoint(0, 0)) * scale, sortArray->size() * scale);
+    EXPECT_EQ(device, QRect(QPoint(529, 129) * scale, QSize(177, 25) * scale));
+    EXPECT_EQ(QFontInfo(sortArray->font()).pixelSize(), 11);
 }
 
 } // namespace
