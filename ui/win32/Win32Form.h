@@ -1,0 +1,68 @@
+#pragma once
+
+#include "WindowsHeaders.h"
+#include "ui/Backend.h"
+
+#include <vector>
+
+namespace ui::win32 {
+
+class Win32Toolkit;
+class Win32ButtonPeer;
+
+// A form's top-level window. Its client area is the form's client area.
+class Win32FormPeer final : public backend::FormPeer {
+public:
+    // `owner` null: the window is unowned and carries its own taskbar button.
+    Win32FormPeer(Win32Toolkit& toolkit, backend::FormEvents& events, HWND owner);
+    ~Win32FormPeer() override;
+
+    HWND Handle() override { return window_.get(); }
+    void SetCaption(const std::string& caption) override;
+    void SetClientSize(TSize size) override;
+    void SetColor(TColor color) override;
+    void SetFont(const TFont& font, int pixelsPerInch) override;
+    std::unique_ptr<backend::ButtonPeer> CreateButton(backend::ButtonEvents& events) override;
+    void Show() override;
+    void Hide() override;
+
+    // The window class's procedure for every form window.
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Kept by Win32ButtonPeer for as long as the button exists.
+    void AddButton(Win32ButtonPeer& button);
+    void RemoveButton(Win32ButtonPeer& button);
+    // Gives `control` the focus, now if the window is shown, else when it
+    // is next activated.
+    void FocusControl(HWND control);
+    HFONT Font() const { return font_.get(); }
+    HINSTANCE Instance() const;
+
+private:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnSize(WPARAM kind, LPARAM size);
+    void OnCommand(WPARAM wParam);
+    LRESULT DefaultButtonId() const;
+    void OnActivate(WPARAM wParam);
+    void RestoreFocus();
+    void OnEraseBackground(HDC dc);
+
+    static constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    static constexpr DWORD kExStyle = 0;
+
+    Win32Toolkit& toolkit_;
+    backend::FormEvents& events_;
+    UniqueFont font_;         // on the buttons; outlives them
+    UniqueBrush customBrush_; // for colours other than system colours
+    HBRUSH background_ = ::GetSysColorBrush(COLOR_BTNFACE);
+    std::vector<Win32ButtonPeer*> buttons_;
+    int nextControlId_ = 100; // clear of IDOK and IDCANCEL, which the dialog keys send
+    HWND focus_ = nullptr;    // the child to focus when the window is activated
+    bool shownBefore_ = false;
+    // Sizes reach the form only once the window is made: the form's own
+    // size comes right after.
+    bool created_ = false;
+    UniqueWindow window_;
+};
+
+} // namespace ui::win32
