@@ -1,0 +1,158 @@
+#!/usr/bin/python3
+"""Checks a Windows build of the program as a file: its format, machine,
+subsystem, the DLLs it imports and the resources it carries.
+
+Usage: check_pe.py EXE {i386|amd64} [--form DESCRIPTION] [--name FILENAME]
+
+Prints each check and the totals; exits 1 if any check failed.
+"""
+import argparse
+import struct
+import sys
+import xml.etree.ElementTree as ElementTree
+
+import pefile
+
+MACHINES = {
+    'i386': (pefile.MACHINE_TYPE['IMAGE_FILE_MACHINE_I386'], pefile.OPTIONAL_HEADER_MAGIC_PE, 'PE32'),
+    'amd64': (pefile.MACHINE_TYPE['IMAGE_FILE_MACHINE_AMD64'], pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS, 'PE32+'),
+}
+
+# What every Windows carries: the program must run with nothing installed.
+SYSTEM_DLLS = {
+    'kernel32.dll', 'user32.dll', 'gdi32.dll', 'comctl32.dll', 'msvcrt.dll', 'advapi32.dll', 'shell32.dll',
+    'ole32.dll', 'oleaut32.dll', 'uxtheme.dll', 'comdlg32.dll', 'version.dll',
+}
+
+ICON_SIZES = {16, 32, 48, 256}
+COMMON_CONTROLS = {
+    'type': 'win32',
+    'name': 'Microsoft.Windows.Common-Controls',
+    'version': '6.0.0.0',
+    'processorArchitecture': '*',
+    'publicKeyToken': '6595b64144ccf1df',
+    'language': '*',
+}
+
+
+class Report:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def check(self, ok, what):
+        print(('ok   ' if ok else 'FAIL ') + what)
+        if ok:
+            self.passed += 1
+        else:
+            self.failed += 1
+        return ok
+
+
+def resources(pe):
+    """{(type, name or id): [data bytes, one per language]}; names upper-cased as FindResource compares them."""
+    found = {}
+    if not hasattr(pe, 'DIRECTORY_ENTRY_RESOURCE'):
+        return found
+    for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        for entry in kind.directory.entries:
+            key = (kind.id, str(entry.name).upper() if entry.name is not None else entry.id)
+            for language in entry.directory.entries:
+                rva, size = language.data.struct.OffsetToData, language.data.struct.Size
+                found.setdefault(key, []).append(pe.get_data(rva, size))
+    return found
+
+
+def local_name(tag):
+    return tag.rsplit('}', 1)[-1]
+
+
+def check_manifest(report, data):
+    try:
+        root = ElementTree.fromstring(data)
+    except ElementTree.ParseError as error:
+        report.check(False, 'the manifest is well-formed XML (%s)' % error)
+        return
+    identities = [e for e in root.iter() if local_name(e.tag) == 'assemblyIdentity']
+    wanted = [e for e in identities if e.get('name') == COMMON_CONTROLS['name']]
+    report.check(len(wanted) == 1 and all(wanted[0].get(k) == v for k, v in COMMON_CONTROLS.items()),
+                 'the manifest asks for Common-Controls 6.0.0.0 (%s)' % [dict(e.attrib) for e in wanted])
+    levels = [e for e in root.iter() if local_name(e.tag) == 'requestedExecutionLevel']
+    report.check(len(levels) == 1 and levels[0].get('level') == 'asInvoker' and levels[0].get('uiAccess') == 'false',
+                 'the manifest asks to run asInvoker without uiAccess (%s)' % [dict(e.attrib) for e in levels])
+
+
+def check_icon(report, found):
+    groups = found.get((pefile.RESOURCE_TYPE['RT_GROUP_ICON'], 'MAINICON'))
+    if not report.check(bool(groups), 'the icon group MAINICON is present'):
+        return
+    data = groups[0]
+    _, kind, count = struct.unpack_from('<HHH', data, 0)
+    sizes, missing = set(), []
+    for i in range(count):
+        width, _, _, _, _, bits, _, icon_id = struct.unpack_from('<BBBBHHIH', data, 6 + 14 * i)
+        sizes.add(width or 256)
+        if (pefile.RESOURCE_TYPE['RT_ICON'], icon_id) not in found:
+            missing.append(icon_id)
+    report.check(kind == 1 and ICON_SIZES <= sizes and not missing,
+                 'MAINICON holds %s pixel images, all present (has %s)' %
+                 (sorted(ICON_SIZES), sorted(sizes)))
+
+
+def check_version(report, pe, file_name):
+    strings = {}
+    for info in getattr(pe, 'FileInfo', None) or []:
+        for entry in info:
+            for table in getattr(entry, 'StringTable', []):
+                strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
+    report.check(hasattr(pe, 'VS_FIXEDFILEINFO') and strings.get('OriginalFilename') == file_name and
+                 bool(strings.get('FileVersion')) and bool(strings.get('ProductName')),
+                 'VERSIONINFO names %s with a version (%s)' % (file_name, strings))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('exe')
+    parser.add_argument('machine', choices=sorted(MACHINES))
+    parser.add_argument('--form', help='the form description that TFormMain must hold, byte for byte')
+    parser.add_argument('--name', default='SortDemo.exe', help='the OriginalFilename the version must give')
+    args = parser.parse_args()
+
+    report = Report()
+    try:
+        pe = pefile.PE(args.exe)
+    except (OSError, pefile.PEFormatError) as error:
+        report.check(False, '%s is a PE file (%s)' % (args.exe, error))
+        return 1
+
+    machine, magic, format_name = MACHINES[args.machine]
+    report.check(pe.OPTIONAL_HEADER.Magic == magic, 'format %s (magic 0x%x)' % (format_name, pe.OPTIONAL_HEADER.Magic))
+    report.check(pe.FILE_HEADER.Machine == machine,
+                 'machine %s (0x%x)' % (args.machine, pe.FILE_HEADER.Machine))
+    report.check(pe.OPTIONAL_HEADER.Subsystem == pefile.SUBSYSTEM_TYPE['IMAGE_SUBSYSTEM_WINDOWS_GUI'],
+                 'GUI subsystem (%d)' % pe.OPTIONAL_HEADER.Subsystem)
+
+    imported = sorted(entry.dll.decode().lower() for entry in getattr(pe, 'DIRECTORY_ENTRY_IMPORT', []))
+    delayed = sorted(entry.dll.decode().lower() for entry in getattr(pe, 'DIRECTORY_ENTRY_DELAY_IMPORT', []))
+    foreign = [dll for dll in imported + delayed if dll not in SYSTEM_DLLS]
+    report.check(bool(imported) and not foreign,
+                 'imports system DLLs only: %s%s' % (', '.join(imported + delayed),
+                                                     ' (not system: %s)' % ', '.join(foreign) if foreign else ''))
+
+    found = resources(pe)
+    check_icon(report, found)
+    forms = found.get((pefile.RESOURCE_TYPE['RT_RCDATA'], 'TFORMMAIN'))
+    if report.check(bool(forms), 'the form description TFormMain is present (RCDATA)') and args.form:
+        with open(args.form, 'rb') as source:
+            report.check(forms[0] == source.read(), 'TFormMain is %s, byte for byte' % args.form)
+    manifests = found.get((pefile.RESOURCE_TYPE['RT_MANIFEST'], 1))
+    if report.check(bool(manifests), 'the manifest is present (type 24, id 1)'):
+        check_manifest(report, manifests[0])
+    check_version(report, pe, args.name)
+
+    print('%d passed, %d failed' % (report.passed, report.failed))
+    return 0 if report.failed == 0 else 1
+
+
+if __name__ == '__main__':
+    sys.exit(main())
