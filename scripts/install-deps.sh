@@ -16,6 +16,10 @@ packages=(
   qt6-base-dev libxcb1-dev fonts-dejavu-core
   # tests: unit, and a real X server driven by XTest through libxdo
   libgtest-dev xvfb xauth x11-utils xdotool libxdo-dev openbox imagemagick
+  # sanitizer build and the fuzzer
+  clang libclang-rt-14-dev
+  # the Debian package and its checks
+  dpkg-dev lintian desktop-file-utils appstream zip
   # Windows builds, their checks and their runs
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 python3-pefile
 )

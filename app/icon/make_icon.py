@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the program's icon, ascending bars on a light tile, into SortDemo.ico.
+"""Draws the program's icon, ascending bars on a light tile.
 
-Standard library only. 16, 32 and 48 pixels are stored as bitmaps, which
-every Windows reads; 256 as PNG, as Windows does for that size.
+Standard library only. In the .ico, 16, 32 and 48 pixels are stored as
+bitmaps, which every Windows reads; 256 as PNG, as Windows does for that size.
+The same picture also goes out as an SVG and PNGs for a Linux icon theme.
 Usage: make_icon.py [output.ico]
+       make_icon.py --theme <dir> <name> <size>...   writes <dir>/<name>.svg
+                                                     and <dir>/<size>/<name>.png
 """
 import os
 import struct
@@ -106,7 +109,37 @@ def png_entry(rows):
             chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
 
 
+def svg():
+    """The picture as SVG, in a 256-unit square."""
+    def scaled(value):
+        return f'{value * 256:.2f}'.rstrip('0').rstrip('.')
+
+    def rounded(rect, radius, colour):
+        left, top, right, bottom = rect
+        return (f'<rect x="{scaled(left)}" y="{scaled(top)}" width="{scaled(right - left)}" '
+                f'height="{scaled(bottom - top)}" rx="{scaled(radius)}" fill="rgb{colour}"/>')
+
+    inner = (TILE[0] + BORDER, TILE[1] + BORDER, TILE[2] - BORDER, TILE[3] - BORDER)
+    shapes = [rounded(TILE, TILE_RADIUS, BORDER_COLOUR), rounded(inner, TILE_RADIUS - BORDER, TILE_COLOUR)]
+    shapes += [rounded(rect, 0, colour) for rect, colour in BARS]
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">\n  ' +
+            '\n  '.join(shapes) + '\n</svg>\n')
+
+
+def write_theme(directory, name, sizes):
+    os.makedirs(directory, exist_ok=True)
+    with open(os.path.join(directory, name + '.svg'), 'w') as out:
+        out.write(svg())
+    for size in sizes:
+        os.makedirs(os.path.join(directory, str(size)), exist_ok=True)
+        with open(os.path.join(directory, str(size), name + '.png'), 'wb') as out:
+            out.write(png_entry(render(size)))
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == '--theme':
+        write_theme(sys.argv[2], sys.argv[3], [int(size) for size in sys.argv[4:]])
+        return
     output = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                 'SortDemo.ico')
     images = []

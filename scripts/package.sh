@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the installable forms of the program:
+#   build/linux/sortdemo_<version>_amd64.deb   the Linux program as a Debian package
+#   build/win32/SortDemo-<version>-win32.zip   the 32-bit Windows program and a read-me
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset linux >/dev/null
+cmake --build --preset linux
+(cd build/linux && cpack -G DEB)
+bash scripts/package-windows.sh

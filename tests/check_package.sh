@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# check_package.sh <build dir> <source dir>
+# Builds the Debian package, runs lintian on it, unpacks it into a scratch
+# root, validates what it installs and starts the installed program on a
+# private X server, then closes it by its OK button.
+set -euo pipefail
+build=$1 source=$2
+work=$(mktemp -d)
+pids=()
+cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"; }
+trap cleanup EXIT
+failed=0
+check() { # check <what> <command...>
+  if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
+}
+
+(cd "$build" && cpack -G DEB -B "$work/out" >/dev/null)
+deb=$(ls "$work"/out/sortdemo_*.deb)
+echo "package: $(basename "$deb")"
+
+# lintian exits non-zero on errors; warnings are printed for the reader.
+check "lintian finds no errors" lintian --fail-on error "$deb"
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+id=org.sortdemo.SortDemo
+for file in usr/bin/sortdemo usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+            usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/doc/sortdemo/copyright \
+            usr/share/man/man1/sortdemo.1.gz; do
+  check "installs /$file" test -s "$root/$file"
+done
+for size in 16 32 48 64 128 256; do
+  check "installs the ${size}x$size icon" test -s "$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png"
+done
+check "desktop entry is valid" desktop-file-validate "$root/usr/share/applications/$id.desktop"
+check "AppStream metadata is valid" appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/$id.metainfo.xml"
+
+# The theme's 256-pixel picture is the one the Windows icon holds at 256.
+same_picture() {
+  /usr/bin/python3 - "$source/app/icon/SortDemo.ico" "$root/usr/share/icons/hicolor/256x256/apps/$id.png" <<'PY'
+import struct, sys
+ico = open(sys.argv[1], 'rb').read()
+count = struct.unpack_from('<HHH', ico)[2]
+for i in range(count):
+    width, _, _, _, _, _, size, offset = struct.unpack_from('<BBBBHHII', ico, 6 + 16 * i)
+    if width == 0:  # 256
+        sys.exit(0 if ico[offset:offset + size] == open(sys.argv[2], 'rb').read() else 1)
+sys.exit(1)
+PY
+}
+check "the theme icon is the Windows icon's picture" same_picture
+
+# Start the installed program, find its window, close it by OK.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 10 number <&"$fd"
+export DISPLAY=:$number
+"$root/usr/bin/sortdemo" 2>"$work/stderr" &
+app=$!
+pids+=($app)
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --name '^FormMain\. Vashtel$' 2>/dev/null | head -1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+check "the installed program opens its window" test -n "$window"
+if [ -n "$window" ]; then
+  xdotool mousemove --window "$window" 668 20 click 1   # OK, at (631, 8) 75 x 25
+fi
+status=0
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then kill "$app"; status=hung; else wait "$app" || status=$?; fi
+check "the installed program ends with exit code 0 on OK (got $status)" test "$status" = 0
+exit $failed
