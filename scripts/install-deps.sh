@@ -16,8 +16,8 @@ packages=(
   qt6-base-dev libxcb1-dev fonts-dejavu-core
   # tests: unit, and a real X server driven by XTest through libxdo
   libgtest-dev xvfb xauth x11-utils xdotool libxdo-dev openbox imagemagick
-  # sanitizer build and the fuzzer
-  clang libclang-rt-14-dev
+  # sanitizer build, the fuzzer and memcheck
+  clang libclang-rt-14-dev valgrind
   # the Debian package and its checks
   dpkg-dev lintian desktop-file-utils appstream zip
   # Windows builds, their checks and their runs
