@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Makes the README's pictures in docs/screenshots/: the Linux window and its
+# message box, and the Windows build's window and box under wine, each with
+# the title bar a window manager draws. Run it again when the window changes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+shots=$root/docs/screenshots
+mkdir -p "$shots"
+
+bash scripts/install-deps.sh
+cmake --preset linux >/dev/null && cmake --build --preset linux --target sortdemo
+cmake --preset win64 >/dev/null && cmake --build --preset win64 --target SortDemo
+
+pids=()
+cleanup() {
+  /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 10 number <&"$fd"
+export DISPLAY=:$number
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+wait_for() { # wait_for <what> <command...>: retries for up to 60 s
+  local what=$1; shift
+  for _ in $(seq 600); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "timed out waiting for $what" >&2
+  return 1
+}
+main_window() { xdotool search --onlyvisible --name '^FormMain\. Vashtel$' | head -1; }
+other_window() { xdotool search --onlyvisible --class "$1" | grep -vx "$(main_window)" | head -1; }
+box_open() { [ -n "$(other_window "$1")" ]; }
+shoot() { # shoot <window> <file>: the window with its frame, as a small PNG
+  sleep 0.5
+  import -frame -window "$1" "$2.tmp.png"
+  convert "$2.tmp.png" -strip -colors 128 "PNG8:$2"
+  rm "$2.tmp.png"
+  echo "$2 ($(stat -c %s "$2") bytes)"
+}
+# take <name> <class> <command...>: the window, then the box behind Sort array.
+take() {
+  local name=$1 class=$2; shift 2
+  "$@" >/dev/null 2>&1 &
+  local app=$!
+  pids+=($app)
+  wait_for "the $name window" main_window
+  local window
+  window=$(main_window)
+  shoot "$window" "$shots/$name-window.png"
+  xdotool mousemove --window "$window" 617 141 click 1   # Sort array
+  wait_for "the $name box" box_open "$class"
+  shoot "$(other_window "$class")" "$shots/$name-box.png"
+  xdotool key Return
+  sleep 1
+  xdotool mousemove --window "$window" 668 20 click 1    # OK
+  wait "$app" || true
+}
+
+take linux sortdemo build/linux/app/sortdemo
+export WINEPREFIX=$root/build/win64/wineprefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+take windows sortdemo.exe /usr/lib/wine/wine64 build/win64/app/SortDemo.exe
