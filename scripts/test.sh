@@ -11,8 +11,11 @@ cmake --preset linux
 cmake --build --preset linux
 ctest --preset linux
 
-if [ -f scripts/test-windows.sh ]; then
-  echo "== Windows builds and tests"
-  bash scripts/test-windows.sh
-fi
+echo "== Linux build and tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzer"
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+
+echo "== Windows builds and tests"
+bash scripts/test-windows.sh
 echo "== All tests passed"
