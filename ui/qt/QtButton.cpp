@@ -8,7 +8,11 @@ QtButtonPeer::QtButtonPeer(QWidget& parent, backend::ButtonEvents& events) : but
     button_->setAutoDefault(true);
     button_->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(button_, &QPushButton::clicked, button_, [&events] { events.NativeClicked(); });
-    button_->show();
+    // A window not yet shown shows its children with it. Showing the button
+    // now would size it to its text first, loading the whole font database
+    // before the window can map, for a size its bounds replace at once.
+    if (parent.isVisible())
+        button_->show();
 }
 
 QtButtonPeer::~QtButtonPeer()
