@@ -1,0 +1,289 @@
+#include "Desktop.h"
+
+#include "ChildProcess.h"
+#include "Poll.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wchar.h>
+
+extern "C" {
+#include <xdo.h>
+}
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+namespace e2e {
+namespace {
+
+// The program's windows come and go while the tests look at them; a request
+// on a window that has just gone must fail quietly rather than end the
+// test program, as Xlib's default handler would.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+constexpr useconds_t kKeyDelay = 12000; // between the keys of a chord, as xdotool types
+
+class ServerGrab {
+public:
+    explicit ServerGrab(Display* display) : display_(display) { XGrabServer(display_); }
+    ~ServerGrab()
+    {
+        XUngrabServer(display_);
+        XFlush(display_);
+    }
+    ServerGrab(const ServerGrab&) = delete;
+    ServerGrab& operator=(const ServerGrab&) = delete;
+
+private:
+    Display* display_;
+};
+
+struct XFreeDeleter {
+    void operator()(void* p) const
+    {
+        if (p)
+            XFree(p);
+    }
+};
+
+// XGetWindowProperty for the whole value; nothing if the property is absent.
+struct Property {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    std::unique_ptr<unsigned char, XFreeDeleter> data;
+};
+
+std::optional<Property> ReadProperty(Display* display, Window window, const char* name, Atom requestedType)
+{
+    Property property;
+    unsigned long bytesAfter = 0;
+    unsigned char* data = nullptr;
+    const Atom atom = XInternAtom(display, name, False);
+    const int status = XGetWindowProperty(display, window, atom, 0, 1 << 16, False, requestedType, &property.type,
+                                          &property.format, &property.count, &bytesAfter, &data);
+    property.data.reset(data);
+    if (status != Success || property.type == None)
+        return std::nullopt;
+    return property;
+}
+
+} // namespace
+
+Desktop::Desktop(std::string displayName) : displayName_(std::move(displayName))
+{
+    XSetErrorHandler(IgnoreXError);
+    display_ = XOpenDisplay(displayName_.c_str());
+    if (!display_)
+        throw std::runtime_error("cannot open display " + displayName_);
+    xdo_ = xdo_new_with_opened_display(display_, displayName_.c_str(), False);
+    if (!xdo_) {
+        XCloseDisplay(display_);
+        throw std::runtime_error("libxdo cannot use display " + displayName_);
+    }
+    // Answers to pings are sent to the root window, for clients that select
+    // either of these there (Qt uses the first).
+    XSelectInput(display_, DefaultRootWindow(display_), StructureNotifyMask | SubstructureNotifyMask);
+}
+
+Desktop::~Desktop()
+{
+    xdo_free(xdo_);
+    XCloseDisplay(display_);
+}
+
+std::vector<Window> Desktop::VisibleWindows(pid_t pid, const std::string& titlePattern)
+{
+    xdo_search_t search{};
+    search.pid = pid;
+    search.max_depth = -1;
+    search.only_visible = True;
+    search.require = xdo_search_t::SEARCH_ALL;
+    search.searchmask = SEARCH_PID | SEARCH_ONLYVISIBLE;
+    if (!titlePattern.empty()) {
+        search.winname = titlePattern.c_str();
+        search.searchmask |= SEARCH_NAME;
+    }
+    Window* found = nullptr;
+    unsigned int count = 0;
+    {
+        // libxdo's search frees memory twice when a window vanishes under
+        // it, as the box does when it closes; with the server held, none can.
+        const ServerGrab grab(display_);
+        xdo_search_windows(xdo_, &search, &found, &count);
+    }
+    std::vector<Window> windows(found, found + count);
+    std::free(found);
+    return windows;
+}
+
+std::optional<std::string> Desktop::StringProperty(Window window, const char* property)
+{
+    const std::optional<Property> value = ReadProperty(display_, window, property, AnyPropertyType);
+    if (!value || value->format != 8)
+        return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(value->data.get()), value->count);
+}
+
+std::vector<std::string> Desktop::WmClass(Window window)
+{
+    XClassHint hint{};
+    if (!XGetClassHint(display_, window, &hint))
+        return {};
+    std::vector<std::string> names{hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : ""};
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return names;
+}
+
+Window Desktop::TransientFor(Window window)
+{
+    Window owner = None;
+    if (!XGetTransientForHint(display_, window, &owner))
+        return None;
+    return owner;
+}
+
+std::vector<std::string> Desktop::AtomNames(Window window, const char* property)
+{
+    const std::optional<Property> value = ReadProperty(display_, window, property, XA_ATOM);
+    std::vector<std::string> names;
+    if (!value || value->format != 32)
+        return names;
+    // Xlib hands 32-bit items back as longs.
+    const auto* atoms = reinterpret_cast<const unsigned long*>(value->data.get());
+    for (unsigned long i = 0; i < value->count; ++i) {
+        std::unique_ptr<char, XFreeDeleter> name(XGetAtomName(display_, atoms[i]));
+        names.emplace_back(name ? name.get() : "");
+    }
+    return names;
+}
+
+std::optional<ScreenRect> Desktop::ClientRect(Window window)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable)
+        return std::nullopt;
+    int x = 0;
+    int y = 0;
+    Window child = None;
+    if (!XTranslateCoordinates(display_, window, attributes.root, 0, 0, &x, &y, &child))
+        return std::nullopt;
+    return ScreenRect{x, y, attributes.width, attributes.height};
+}
+
+Window Desktop::FocusedWindow()
+{
+    Window focused = None;
+    if (xdo_get_focused_window_sane(xdo_, &focused) != XDO_SUCCESS)
+        return None;
+    return focused;
+}
+
+std::optional<unsigned long> Desktop::Pixel(Window window, int x, int y)
+{
+    XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return std::nullopt;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF; // a 24-bit TrueColor screen
+    XDestroyImage(image);
+    return pixel;
+}
+
+bool Desktop::WindowManagerRunning()
+{
+    const std::optional<Property> check =
+        ReadProperty(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (!check || check->format != 32 || check->count != 1)
+        return false;
+    // The window it names must exist and name itself back once the manager is up.
+    const Window wmWindow = *reinterpret_cast<const unsigned long*>(check->data.get());
+    const std::optional<Property> self = ReadProperty(display_, wmWindow, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    return self && self->format == 32 && self->count == 1 &&
+           *reinterpret_cast<const unsigned long*>(self->data.get()) == wmWindow;
+}
+
+bool Desktop::Ping(Window window, std::chrono::milliseconds timeout)
+{
+    const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
+    const long token = ++pings_; // where the timestamp goes; the answer carries it back
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = token;
+    event.xclient.data.l[2] = static_cast<long>(window);
+    if (!XSendEvent(display_, window, False, NoEventMask, &event))
+        return false;
+    XFlush(display_);
+    return WaitUntil(
+        [&] {
+            bool answered = false;
+            // Everything else on the queue is of no interest: drop it.
+            while (XPending(display_) > 0) {
+                XEvent received;
+                XNextEvent(display_, &received);
+                answered = answered || (received.type == ClientMessage && received.xclient.message_type == protocols &&
+                                        static_cast<Atom>(received.xclient.data.l[0]) == ping &&
+                                        received.xclient.data.l[1] == token);
+            }
+            return answered;
+        },
+        timeout);
+}
+
+void Desktop::Click(Window window, int x, int y)
+{
+    if (xdo_move_mouse_relative_to_window(xdo_, window, x, y) != XDO_SUCCESS)
+        throw std::runtime_error("cannot move the pointer to (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+    if (xdo_click_window(xdo_, CURRENTWINDOW, 1) != XDO_SUCCESS)
+        throw std::runtime_error("cannot click at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+}
+
+void Desktop::Key(const char* keys)
+{
+    if (xdo_send_keysequence_window(xdo_, CURRENTWINDOW, keys, kKeyDelay) != XDO_SUCCESS)
+        throw std::runtime_error(std::string("cannot type ") + keys);
+}
+
+void Desktop::Resize(Window window, int width, int height)
+{
+    if (xdo_set_window_size(xdo_, window, width, height, 0) != XDO_SUCCESS)
+        throw std::runtime_error("cannot resize the window");
+}
+
+void Desktop::RequestClose(Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2; // source: a pager or taskbar, i.e. the user
+    const Window root = DefaultRootWindow(display_);
+    if (!XSendEvent(display_, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event))
+        throw std::runtime_error("cannot ask the window manager to close the window");
+    XFlush(display_);
+}
+
+bool Desktop::Screenshot(const std::string& path)
+{
+    ChildProcess import(
+        SpawnOptions{{"import", "-window", "root", path}, ChildEnvironment(displayName_), {}, false, -1});
+    const std::optional<int> status = import.WaitForExit(std::chrono::seconds(20));
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+} // namespace e2e
