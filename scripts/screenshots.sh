@@ -12,27 +12,16 @@ bash scripts/install-deps.sh
 cmake --preset linux >/dev/null && cmake --build --preset linux --target sortdemo
 cmake --preset win64 >/dev/null && cmake --build --preset win64 --target SortDemo
 
+source scripts/lib/private-x.sh
 pids=()
 cleanup() {
   /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  stop_private_x
 }
 trap cleanup EXIT
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 number <&"$fd"
-export DISPLAY=:$number
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+start_private_x wm
 
-wait_for() { # wait_for <what> <command...>: retries for up to 60 s
-  local what=$1; shift
-  for _ in $(seq 600); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  echo "timed out waiting for $what" >&2
-  return 1
-}
 main_window() { xdotool search --onlyvisible --name '^FormMain\. Vashtel$' | head -1; }
 other_window() { xdotool search --onlyvisible --class "$1" | grep -vx "$(main_window)" | head -1; }
 box_open() { [ -n "$(other_window "$1")" ]; }
@@ -49,12 +38,12 @@ take() {
   "$@" >/dev/null 2>&1 &
   local app=$!
   pids+=($app)
-  wait_for "the $name window" main_window
+  wait_for 60 "the $name window" main_window
   local window
   window=$(main_window)
   shoot "$window" "$shots/$name-window.png"
   xdotool mousemove --window "$window" 617 141 click 1   # Sort array
-  wait_for "the $name box" box_open "$class"
+  wait_for 60 "the $name box" box_open "$class"
   shoot "$(other_window "$class")" "$shots/$name-box.png"
   xdotool key Return
   sleep 1

@@ -6,8 +6,9 @@
 set -euo pipefail
 build=$1 source=$2
 work=$(mktemp -d)
-pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"; }
+source "$source/scripts/lib/private-x.sh"
+app=
+cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null || true; stop_private_x; rm -rf "$work"; }
 trap cleanup EXIT
 failed=0
 check() { # check <what> <command...>
@@ -51,19 +52,12 @@ PY
 check "the theme icon is the Windows icon's picture" same_picture
 
 # Start the installed program, find its window, close it by OK.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 number <&"$fd"
-export DISPLAY=:$number
+start_private_x
 "$root/usr/bin/sortdemo" 2>"$work/stderr" &
 app=$!
-pids+=($app)
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^FormMain\. Vashtel$' 2>/dev/null | head -1) && [ -n "$window" ] && break
-  sleep 0.1
-done
+main_window() { xdotool search --onlyvisible --name '^FormMain\. Vashtel$' | head -1; }
+wait_for 10 "the installed program's window" main_window || true
+window=$(main_window 2>/dev/null || true)
 check "the installed program opens its window" test -n "$window"
 if [ -n "$window" ]; then
   xdotool mousemove --window "$window" 668 20 click 1   # OK, at (631, 8) 75 x 25

@@ -7,41 +7,27 @@
 set -euo pipefail
 program=$1 suppressions=$2
 work=$(mktemp -d)
-pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"; }
+source "$(dirname "$0")/../scripts/lib/private-x.sh"
+app=
+cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null || true; stop_private_x; rm -rf "$work"; }
 trap cleanup EXIT
-
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 number <&"$fd"
-export DISPLAY=:$number
-openbox >/dev/null 2>&1 &   # gives the box the keyboard focus when it opens
-pids+=($!)
+start_private_x wm   # the window manager gives the box the keyboard focus when it opens
 
 valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite --show-leak-kinds=definite \
   --error-exitcode=99 --suppressions="$suppressions" --log-file="$work/memcheck.log" "$program" &
 app=$!
-pids+=($app)
-
-wait_for() { # wait_for <what> <command...>: up to 60 s, valgrind is slow
-  local what=$1; shift
-  for _ in $(seq 600); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  echo "timed out waiting for $what" >&2
-  return 1
-}
 main_window() { xdotool search --onlyvisible --name '^FormMain\. Vashtel$' | head -1; }
 box_count() { xdotool search --onlyvisible --class sortdemo | grep -cvx "$(main_window)" || true; }
 box_open() { [ "$(box_count)" -ge 1 ]; }
 box_closed() { [ "$(box_count)" -eq 0 ]; }
 
-wait_for "the main window" main_window
+wait_for 60 "the main window" main_window  # valgrind is slow
 window=$(main_window)
 for press in $(seq 10); do
   xdotool mousemove --window "$window" 617 141 click 1   # Sort array
-  wait_for "box $press" box_open
+  wait_for 60 "box $press" box_open
   xdotool key Return
-  wait_for "box $press to close" box_closed
+  wait_for 60 "box $press to close" box_closed
 done
 xdotool windowsize "$window" 900 700
 sleep 1

@@ -1,0 +1,35 @@
+# Sourced by the scripts that need a display of their own.
+#   start_private_x [wm]         Xvfb on a free display, exported as DISPLAY;
+#                                with "wm", openbox on it too (title bars, focus)
+#   stop_private_x               ends both; call it from the caller's exit trap
+#   wait_for <s> <what> <cmd...> retries the command for up to <s> seconds
+
+private_x_pids=()
+
+start_private_x() {
+  local fd number
+  exec {fd}<> <(:)
+  Xvfb -displayfd "$fd" -screen 0 "${PRIVATE_X_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
+  private_x_pids+=($!)
+  read -r -t 10 number <&"$fd"
+  exec {fd}<&-
+  export DISPLAY=:$number
+  if [ "${1:-}" = wm ]; then
+    openbox >/dev/null 2>&1 &
+    private_x_pids+=($!)
+    sleep 0.5
+  fi
+}
+
+stop_private_x() {
+  local pid
+  for pid in "${private_x_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  for _ in $(seq $((seconds * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "timed out waiting for $what" >&2
+  return 1
+}
