@@ -41,8 +41,15 @@ LRESULT CALLBACK Win32ButtonPeer::SubclassProc(HWND window, UINT message, WPARAM
 
 void Win32ButtonPeer::SetBounds(const TRect& bounds)
 {
-    ::SetWindowPos(window_.get(), nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    bounds_ = bounds;
+    ApplyBounds();
+}
+
+void Win32ButtonPeer::ApplyBounds()
+{
+    const RECT device = form_.Scale().ToDevice(bounds_);
+    ::SetWindowPos(window_.get(), nullptr, device.left, device.top, device.right - device.left,
+                   device.bottom - device.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32ButtonPeer::SetCaption(const std::string& caption)

@@ -22,6 +22,9 @@ public:
     void SetFocus() override;
 
     void SetFont(HFONT font);
+    // Places the button at its bounds in the form's units, scaled as the
+    // form is now.
+    void ApplyBounds();
     // The form's window saw BN_CLICKED from this button.
     void Clicked() noexcept { events_.NativeClicked(); }
 
@@ -32,6 +35,7 @@ private:
     Win32FormPeer& form_;
     backend::ButtonEvents& events_;
     int controlId_;
+    TRect bounds_; // in the form's units
     UniqueWindow window_;
 };
 

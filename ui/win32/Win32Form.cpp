@@ -17,6 +17,7 @@ Win32FormPeer::Win32FormPeer(Win32Toolkit& toolkit, backend::FormEvents& events,
                       nullptr, toolkit_.Instance(), this);
     if (!window_)
         throw Exception(LastErrorMessage("cannot create a window"));
+    scale_.device = toolkit_.Dpi().WindowDpi(window_.get());
     created_ = true;
 }
 
@@ -61,6 +62,9 @@ LRESULT Win32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         OnSize(wParam, lParam);
         return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_CLOSE:
         // The form decides: its Close hides the window and may end the program.
         events_.NativeCloseRequested();
@@ -92,7 +96,26 @@ void Win32FormPeer::OnSize(WPARAM kind, LPARAM size)
     // A minimized window keeps its controls where they were.
     if (!created_ || kind == SIZE_MINIMIZED)
         return;
-    events_.NativeResized({LOWORD(size), HIWORD(size)});
+    // Rounded to the nearest unit, so that a size set in the form's units
+    // comes back as it was.
+    client_ = {scale_.ToDesign(LOWORD(size)), scale_.ToDesign(HIWORD(size))};
+    events_.NativeResized(client_);
+}
+
+void Win32FormPeer::OnDpiChanged(int dpi, const RECT& suggested)
+{
+    // Moved to a monitor of another resolution, or that monitor's scale
+    // changed: redraw everything at the new one. The system's rectangle
+    // keeps the window where the user put it at the scaled size; taking it
+    // as it is avoids bouncing between two monitors.
+    if (dpi <= 0)
+        return;
+    scale_.device = dpi;
+    ApplyFont();
+    for (Win32ButtonPeer* button : buttons_)
+        button->ApplyBounds();
+    ::SetWindowPos(window_.get(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32FormPeer::OnCommand(WPARAM wParam)
@@ -154,8 +177,15 @@ void Win32FormPeer::SetCaption(const std::string& caption)
 
 void Win32FormPeer::SetClientSize(TSize size)
 {
-    RECT frame{0, 0, size.Width, size.Height};
-    ::AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+    client_ = size;
+    clientSet_ = true;
+    ApplyClientSize();
+}
+
+void Win32FormPeer::ApplyClientSize()
+{
+    const RECT client{0, 0, scale_.ToDevice(client_.Width), scale_.ToDevice(client_.Height)};
+    const RECT frame = toolkit_.Dpi().WindowRectFor(client, kStyle, kExStyle, scale_.device);
     ::SetWindowPos(window_.get(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -175,18 +205,42 @@ void Win32FormPeer::SetColor(TColor color)
 
 void Win32FormPeer::SetFont(const TFont& font, int pixelsPerInch)
 {
-    // The height is in pixels at `pixelsPerInch`; the screen's resolution
-    // scales it. The text colour of standard buttons follows the system's
-    // visual style, so Font.Color has nothing to set here.
-    const HDC screen = ::GetDC(nullptr);
-    const int screenPixelsPerInch = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen)
-        ::ReleaseDC(nullptr, screen);
-    const int height = ::MulDiv(font.Height, screenPixelsPerInch, pixelsPerInch > 0 ? pixelsPerInch : 96);
-    UniqueFont created(::CreateFontA(
-        height, 0, 0, 0, font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL, font.Style.Contains(fsItalic),
-        font.Style.Contains(fsUnderline), font.Style.Contains(fsStrikeOut), static_cast<DWORD>(font.Charset),
-        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str()));
+    fontSpec_ = font;
+    fontSet_ = true;
+    // The form's PixelsPerInch is the unit of its sizes as well as of its
+    // font's height.
+    const int design = pixelsPerInch > 0 ? pixelsPerInch : USER_DEFAULT_SCREEN_DPI;
+    if (design != scale_.design) {
+        scale_.design = design;
+        Rescale();
+    } else {
+        ApplyFont();
+    }
+}
+
+void Win32FormPeer::Rescale()
+{
+    ApplyFont();
+    for (Win32ButtonPeer* button : buttons_)
+        button->ApplyBounds();
+    if (clientSet_)
+        ApplyClientSize();
+}
+
+void Win32FormPeer::ApplyFont()
+{
+    if (!fontSet_)
+        return;
+    // A height below zero is the characters' height, above zero the cell's;
+    // MulDiv rounds both away from zero alike. The text colour of standard
+    // buttons follows the system's visual style, so Font.Color has nothing
+    // to set here.
+    const TFont& font = fontSpec_;
+    UniqueFont created(::CreateFontA(scale_.ToDevice(font.Height), 0, 0, 0,
+                                     font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL, font.Style.Contains(fsItalic),
+                                     font.Style.Contains(fsUnderline), font.Style.Contains(fsStrikeOut),
+                                     static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str()));
     if (!created)
         throw Exception(LastErrorMessage("cannot create the font \"" + font.Name + "\""));
     for (Win32ButtonPeer* button : buttons_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dpi.h"
 #include "WindowsHeaders.h"
 #include "ui/Backend.h"
 
@@ -11,6 +12,8 @@ class Win32Toolkit;
 class Win32ButtonPeer;
 
 // A form's top-level window. Its client area is the form's client area.
+// Sizes come and go in the form's own units (pixels at its PixelsPerInch)
+// and are drawn at the window's resolution, which may change while it runs.
 class Win32FormPeer final : public backend::FormPeer {
 public:
     // `owner` null: the window is unowned and carries its own taskbar button.
@@ -36,11 +39,17 @@ public:
     // is next activated.
     void FocusControl(HWND control);
     HFONT Font() const { return font_.get(); }
+    const DpiScale& Scale() const { return scale_; }
     HINSTANCE Instance() const;
 
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnSize(WPARAM kind, LPARAM size);
+    void OnDpiChanged(int dpi, const RECT& suggested);
+    // Applies scale_ to the window's size, the buttons and the font.
+    void Rescale();
+    void ApplyClientSize();
+    void ApplyFont();
     void OnCommand(WPARAM wParam);
     LRESULT DefaultButtonId() const;
     void OnActivate(WPARAM wParam);
@@ -52,6 +61,11 @@ private:
 
     Win32Toolkit& toolkit_;
     backend::FormEvents& events_;
+    DpiScale scale_;
+    TSize client_; // in the form's units, as last set or reported
+    bool clientSet_ = false;
+    TFont fontSpec_; // to remake the font at another resolution
+    bool fontSet_ = false;
     UniqueFont font_;         // on the buttons; outlives them
     UniqueBrush customBrush_; // for colours other than system colours
     HBRUSH background_ = ::GetSysColorBrush(COLOR_BTNFACE);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dpi.h"
 #include "WindowsHeaders.h"
 #include "ui/Backend.h"
 
@@ -20,6 +21,7 @@ public:
 
     HINSTANCE Instance() const { return instance_; }
     const char* FormClassName() const;
+    const DpiApi& Dpi() const { return dpi_; }
 
 private:
     bool IsFormWindow(HWND window) const;
@@ -27,6 +29,7 @@ private:
 
     HINSTANCE instance_;
     ATOM formClass_ = 0;
+    DpiApi dpi_;
     // Owns the forms that share the application's taskbar button.
     UniqueWindow hiddenOwner_;
 };
