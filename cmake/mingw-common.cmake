@@ -13,4 +13,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Address-space layout randomization (which needs the relocation table) and
+# no-execute data, said outright rather than left to the linker's defaults,
+# which older binutils did not have; 64-bit programs also take the whole
+# 64-bit range for the randomization.
+set(sortdemo_hardening "-Wl,--dynamicbase -Wl,--nxcompat -Wl,--enable-reloc-section")
+if(SORTDEMO_MINGW_TRIPLE MATCHES "^x86_64-")
+  string(APPEND sortdemo_hardening " -Wl,--high-entropy-va")
+endif()
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ ${sortdemo_hardening}")
