@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the 32-bit Windows program (or reuses the build) and packs it with a
+# short read-me into build/win32/SortDemo-<version>-win32.zip; prints the
+# zip's path. The files carry the last commit's time, so that the same
+# sources give the same zip (SOURCE_DATE_EPOCH, if set, wins).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 >/dev/null
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/win32/CMakeCache.txt)
+[ -n "$version" ] || { echo "package-windows.sh: no project version in build/win32/CMakeCache.txt" >&2; exit 1; }
+exe=build/win32/app/SortDemo.exe
+zip=build/win32/SortDemo-$version-win32.zip
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || stat -c %Y "$exe")}
+
+title="SortDemo $version for Windows"
+readme=$(mktemp)
+trap 'rm -f "$readme"' EXIT
+# Notepad before Windows 10 1809 shows a file without CR as one long line.
+sed 's/$/\r/' >"$readme" <<TEXT
+$title
+${title//?/=}
+
+SortDemo is a small demonstration program. Its window, "FormMain. Vashtel",
+has three buttons:
+
+  Sort array   fills an array of 100 pseudo-random integers, sorts it with a
+               bubble sort, checks the order and says "Array is sorted." in a
+               message box.
+  OK, Cancel   close the window and end the program.
+
+Running it
+  SortDemo.exe needs nothing installed: unpack it anywhere and start it. It
+  runs on 32-bit and 64-bit Windows, reads no settings and writes no files.
+  To remove it, delete it.
+
+Keyboard
+  Tab, Shift+Tab       move between the buttons; OK has the focus at start
+  Space or Enter       press the focused button
+  Enter, Space or Esc  close the message box
+  Alt+F4               close the window
+
+The buttons and the message are standard Windows controls, so screen readers
+announce them. The window is drawn at each monitor's scale (125 %, 150 %,
+200 % and so on) with sharp text, and redraws itself when moved to a monitor
+with another scale.
+TEXT
+
+rm -f "$zip"
+/usr/bin/python3 - "$zip" "$epoch" "$exe" "$readme" <<'PYTHON'
+import sys
+import time
+import zipfile
+
+zip_path, epoch, exe, readme = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+stamp = time.gmtime(max(epoch, 315532800))[:6]  # zip times start in 1980
+with zipfile.ZipFile(zip_path, 'w', zipfile.ZIP_DEFLATED) as archive:
+    for source, name in ((exe, 'SortDemo.exe'), (readme, 'README.txt')):
+        entry = zipfile.ZipInfo(name, stamp)
+        entry.compress_type = zipfile.ZIP_DEFLATED
+        entry.external_attr = 0o644 << 16
+        with open(source, 'rb') as data:
+            archive.writestr(entry, data.read())
+PYTHON
+echo "$zip"
