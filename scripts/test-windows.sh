@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the 32-bit and 64-bit Windows programs, checks both files, and runs
-# the 64-bit one end to end under wine on a private X server (this kernel
-# cannot run 32-bit x86 code). Exits non-zero on any failure.
+# Builds the 32-bit and 64-bit Windows programs, checks both files and the
+# zip, and runs the 64-bit one end to end under wine on a private X server
+# (this kernel cannot run 32-bit x86 code), at 96 and then at 144 pixels per
+# inch. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source scripts/lib/private-x.sh
 
 python=/usr/bin/python3 # Debian's, which has python3-pefile
 wine=/usr/lib/wine/wine64
@@ -39,37 +41,51 @@ else
   fail "check_pe.py refused the program, but not for its imports"
 fi
 
-echo "== The 64-bit program end to end under wine"
-# A display of our own in 70-79, then a window manager on it.
-display=
-for n in 70 71 72 73 74 75 76 77 78 79; do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    display=$n
-    break
+echo "== The file checks refuse a program built without ASLR and no-execute data"
+x86_64-w64-mingw32-g++-posix -O1 -static tests/win32/dynamic_runtime.cpp -o "$out/unhardened.exe" \
+  -Wl,--disable-dynamicbase,--disable-nxcompat,--disable-high-entropy-va,--disable-reloc-section
+refusal=$($python tests/win32/check_pe.py "$out/unhardened.exe" amd64 --name unhardened.exe || true)
+for refused in IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE IMAGE_DLLCHARACTERISTICS_NX_COMPAT \
+  IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA 'a base relocation directory'; do
+  if grep -q "^FAIL $refused" <<<"$refusal"; then
+    echo "ok   refused: $(grep "^FAIL $refused" <<<"$refusal")"
+  else
+    fail "check_pe.py did not refuse a program without $refused"
   fi
 done
-[ -n "$display" ] || { echo "FAIL no free X display in :70-:79"; exit 1; }
 
-xvfb_pid=
-wm_pid=
+echo "== The Windows zip"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/win32/CMakeCache.txt)
+if ! zip=$(bash scripts/package-windows.sh); then
+  fail "package-windows.sh"
+elif [ "$zip" != "build/win32/SortDemo-$version-win32.zip" ]; then
+  fail "package-windows.sh made \"$zip\", not build/win32/SortDemo-$version-win32.zip"
+else
+  $python tests/win32/check_zip.py "$zip" build/win32/app/SortDemo.exe "$version" || fail "zip checks"
+fi
+
+echo "== The 64-bit program end to end under wine"
 export WINEPREFIX=$out/wineprefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The screen resolution wine gives its programs: it reads this value before
+# the machine-wide one. As a Windows user signs out for a new resolution,
+# wine's own processes then start again; those that ran on would keep their
+# monitors at the old one.
+dpi_set=
+set_dpi() {
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 &&
+    "$wineserver" -k >/dev/null 2>&1 && "$wineserver" -w
+}
 cleanup() {
+  # The prefix goes back to 96 for whatever runs in it next.
+  [ -n "$dpi_set" ] && set_dpi 96 || true
   "$wineserver" -k >/dev/null 2>&1 || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
+  stop_private_x
 }
 trap cleanup EXIT
 
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$display"
-openbox >"$out/openbox.log" 2>&1 &
-wm_pid=$!
+# A display of our own with a window manager, with room for the window at
+# 144 dpi made wider and taller.
+PRIVATE_X_SCREEN=2560x1600x24 start_private_x wm
 
 # A new prefix takes a while to make; later runs reuse it.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -77,18 +93,33 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine" wineboot -i >"$out/wineboot.log" 2>&1 || true
 fi
 
-rm -f "$out"/{window,box,error}.{bmp,png}
-set +e
-(cd "$out" && timeout 240 "$wine" app/sortdemo_driver.exe)
-driver=$?
-set -e
-[ "$driver" -eq 0 ] || fail "end-to-end run under wine (driver exit code $driver)"
+rm -f "$out"/*.bmp "$out"/*.png
+# run <what> <program> [arguments...]: one of the test programs beside SortDemo.exe.
+run() {
+  local what=$1 status
+  shift
+  set +e
+  (cd "$out" && timeout 240 "$wine" "$@")
+  status=$?
+  set -e
+  [ "$status" -eq 0 ] || fail "$what (exit code $status)"
+}
 
-for shot in window box error; do
-  if [ -f "$out/$shot.bmp" ]; then
-    convert "$out/$shot.bmp" "$out/$shot.png" && rm "$out/$shot.bmp"
-    echo "screenshot: build/win64/$shot.png"
-  fi
+for dpi in 96 144; do
+  echo "== At $dpi dpi"
+  dpi_set=1
+  set_dpi "$dpi" || fail "setting wine's resolution to $dpi"
+  run "the end-to-end run at $dpi dpi" app/sortdemo_driver.exe --dpi "$dpi"
+  run "the back end's resolution checks at $dpi dpi" app/sortdemo_dpi_tests.exe
+done
+set_dpi 96 && dpi_set=
+
+# Whole-screen shots, cut down to the windows on the black root.
+for shot in "$out"/*.bmp; do
+  [ -f "$shot" ] || continue
+  png=${shot%.bmp}.png
+  convert "$shot" -trim +repage "$png" && rm "$shot"
+  echo "screenshot: ${png#"$root"/}"
 done
 
 if [ "$failures" -ne 0 ]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Checks a Windows build of the program as a file: its format, machine,
-subsystem, the DLLs it imports and the resources it carries.
+subsystem, its hardening (ASLR, no-execute data), the DLLs it imports and the
+resources it carries.
 
 Usage: check_pe.py EXE {i386|amd64} [--form DESCRIPTION] [--name FILENAME]
 
@@ -23,6 +24,20 @@ SYSTEM_DLLS = {
     'kernel32.dll', 'user32.dll', 'gdi32.dll', 'comctl32.dll', 'msvcrt.dll', 'advapi32.dll', 'shell32.dll',
     'ole32.dll', 'oleaut32.dll', 'uxtheme.dll', 'comdlg32.dll', 'version.dll',
 }
+
+# Randomized base (with the relocations it needs) and no-execute data; on
+# 64-bit, randomization over the whole 64-bit address range as well.
+HARDENING = {
+    'i386': ['IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE', 'IMAGE_DLLCHARACTERISTICS_NX_COMPAT'],
+    'amd64': ['IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE', 'IMAGE_DLLCHARACTERISTICS_NX_COMPAT',
+              'IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA'],
+}
+
+# Per-monitor resolution awareness: (namespace, element, value).
+DPI_SETTINGS = [
+    ('http://schemas.microsoft.com/SMI/2016/WindowsSettings', 'dpiAwareness', 'PerMonitorV2, PerMonitor'),
+    ('http://schemas.microsoft.com/SMI/2005/WindowsSettings', 'dpiAware', 'true/pm'),
+]
 
 ICON_SIZES = {16, 32, 48, 256}
 COMMON_CONTROLS = {
@@ -80,6 +95,22 @@ def check_manifest(report, data):
     levels = [e for e in root.iter() if local_name(e.tag) == 'requestedExecutionLevel']
     report.check(len(levels) == 1 and levels[0].get('level') == 'asInvoker' and levels[0].get('uiAccess') == 'false',
                  'the manifest asks to run asInvoker without uiAccess (%s)' % [dict(e.attrib) for e in levels])
+    for namespace, element, value in DPI_SETTINGS:
+        found = [(e.text or '').strip() for e in root.iter('{%s}%s' % (namespace, element))]
+        report.check(found == [value], 'the manifest declares %s %s in %s (%s)' % (element, value, namespace, found))
+
+
+def check_hardening(report, pe, machine):
+    flags = pe.OPTIONAL_HEADER.DllCharacteristics
+    for name in HARDENING[machine]:
+        report.check(bool(flags & pefile.DLL_CHARACTERISTICS[name]),
+                     '%s (DllCharacteristics 0x%04x)' % (name, flags))
+    relocations = pe.OPTIONAL_HEADER.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY['IMAGE_DIRECTORY_ENTRY_BASERELOC']]
+    stripped = pe.FILE_HEADER.Characteristics & pefile.IMAGE_CHARACTERISTICS['IMAGE_FILE_RELOCS_STRIPPED']
+    blocks = len(getattr(pe, 'DIRECTORY_ENTRY_BASERELOC', []))
+    report.check(relocations.Size > 0 and blocks > 0 and not stripped,
+                 'a base relocation directory, for the randomized base (%d bytes, %d blocks%s)' %
+                 (relocations.Size, blocks, ', marked stripped' if stripped else ''))
 
 
 def check_icon(report, found):
@@ -131,6 +162,7 @@ def main():
                  'machine %s (0x%x)' % (args.machine, pe.FILE_HEADER.Machine))
     report.check(pe.OPTIONAL_HEADER.Subsystem == pefile.SUBSYSTEM_TYPE['IMAGE_SUBSYSTEM_WINDOWS_GUI'],
                  'GUI subsystem (%d)' % pe.OPTIONAL_HEADER.Subsystem)
+    check_hardening(report, pe, args.machine)
 
     imported = sorted(entry.dll.decode().lower() for entry in getattr(pe, 'DIRECTORY_ENTRY_IMPORT', []))
     delayed = sorted(entry.dll.decode().lower() for entry in getattr(pe, 'DIRECTORY_ENTRY_DELAY_IMPORT', []))

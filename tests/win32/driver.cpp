@@ -1,8 +1,13 @@
 // Starts SortDemo.exe (and its broken-form twin) from this program's own
 // folder and works it through user32 the way a person would: finds the
-// window, reads its layout, clicks, types, resizes and ends it. Prints each
-// check and the totals; exits 1 if any check failed. Screenshots go to the
-// current folder as .bmp files.
+// window, reads its layout, clicks, types, resizes and ends it, and reads it
+// as a screen reader does, through the accessibility API. Prints each check
+// and the totals; exits 1 if any check failed. Screenshots go to the current
+// folder as .bmp files.
+//
+// Usage: sortdemo_driver [--dpi 96|144]
+//   The screen resolution the system is set to; it picks the layout to
+//   expect. At 96 every check runs; at 144 those of size and placement.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -12,7 +17,13 @@
 #endif
 #include <windows.h>
 
+#include <oleacc.h>
+
+#include "Report.h"
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,31 +32,7 @@ namespace {
 
 constexpr char kCaption[] = "FormMain. Vashtel";
 constexpr char kSortedText[] = "Array is sorted.";
-constexpr int kClientWidth = 714;
-constexpr int kClientHeight = 614;
 constexpr DWORD kTimeoutMs = 20000;
-
-class Report {
-public:
-    bool Check(bool ok, const std::string& what)
-    {
-        std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-        std::fflush(stdout);
-        ++(ok ? passed_ : failed_);
-        return ok;
-    }
-    void Note(const std::string& what)
-    {
-        std::printf("#    %s\n", what.c_str());
-        std::fflush(stdout);
-    }
-    int Passed() const { return passed_; }
-    int Failed() const { return failed_; }
-
-private:
-    int passed_ = 0;
-    int failed_ = 0;
-};
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kTimeoutMs)
 {
@@ -112,6 +99,20 @@ std::string Describe(int left, int top, int width, int height)
 std::string Describe(const RECT& r)
 {
     return Describe(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+std::string SizeName(SIZE size)
+{
+    return std::to_string(size.cx) + " x " + std::to_string(size.cy);
+}
+
+// The resolution the system draws at, as a program aware of it sees it.
+int SystemDpi()
+{
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    return dpi;
 }
 
 struct TopWindowQuery {
@@ -195,6 +196,112 @@ void Click(HWND window)
     inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+// The rows of `window`'s face, inside its border, that hold dark pixels:
+// the height of its text as drawn on the screen.
+int InkHeight(HWND window)
+{
+    constexpr int kInset = 4;
+    RECT bounds;
+    ::GetWindowRect(window, &bounds);
+    const int width = bounds.right - bounds.left - 2 * kInset;
+    const int height = bounds.bottom - bounds.top - 2 * kInset;
+    if (width <= 0 || height <= 0)
+        return 0;
+    const HDC screen = ::GetDC(nullptr);
+    const HDC memory = ::CreateCompatibleDC(screen);
+    const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ previous = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, screen, bounds.left + kInset, bounds.top + kInset, SRCCOPY);
+    ::SelectObject(memory, previous);
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = -height; // top row first
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const int rows = ::GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(),
+                                 reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    if (rows != height)
+        return 0;
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const DWORD pixel =
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+            const unsigned sum = ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
+            if (sum < 3 * 100) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// What the accessibility API tells a screen reader about a window.
+struct AccessibleInfo {
+    bool found = false;
+    long role = 0;
+    std::string name;
+    long state = 0;
+    long children = 0;
+};
+
+std::string Narrow(const wchar_t* text)
+{
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1)
+        return {};
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), length, nullptr, nullptr);
+    narrow.pop_back();
+    return narrow;
+}
+
+// The client object of `window`, as a screen reader gets it: the window's
+// own answer to WM_GETOBJECT, or oleacc's proxy for its class.
+AccessibleInfo AccessibleOf(HWND window)
+{
+    AccessibleInfo info;
+    IAccessible* object = nullptr;
+    // __uuidof: MinGW's liboleacc.a resolves IID_IAccessible to an import
+    // thunk's bytes rather than the interface's GUID.
+    if (FAILED(::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                            reinterpret_cast<void**>(&object))) ||
+        !object)
+        return info;
+    info.found = true;
+    VARIANT self;
+    ::VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT value;
+    ::VariantInit(&value);
+    if (SUCCEEDED(object->get_accRole(self, &value)) && value.vt == VT_I4)
+        info.role = value.lVal;
+    ::VariantClear(&value);
+    if (SUCCEEDED(object->get_accState(self, &value)) && value.vt == VT_I4)
+        info.state = value.lVal;
+    ::VariantClear(&value);
+    BSTR name = nullptr;
+    if (SUCCEEDED(object->get_accName(self, &name)) && name) {
+        info.name = Narrow(name);
+        ::SysFreeString(name);
+    }
+    if (FAILED(object->get_accChildCount(&info.children)))
+        info.children = -1;
+    object->Release();
+    return info;
 }
 
 // The whole screen as a 24-bit .bmp file.
@@ -308,6 +415,38 @@ private:
     bool started_ = false;
 };
 
+bool IsPushButton(HWND window)
+{
+    const LONG type = StyleOf(window) & BS_TYPEMASK;
+    return ClassOf(window) == "Button" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
+bool IsTextStatic(HWND window)
+{
+    const LONG type = StyleOf(window) & SS_TYPEMASK;
+    return ClassOf(window) == "Static" &&
+           (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP);
+}
+
+// Windows' oleacc gives the standard controls their roles by class. Wine's
+// (8.0) gives every window the generic client role; there the class and
+// style that Windows maps to the role stand in for it, and the line says so.
+void CheckRole(Report& report, const AccessibleInfo& info, HWND window, long wanted, const std::string& label)
+{
+    const bool pushButton = wanted == ROLE_SYSTEM_PUSHBUTTON;
+    const std::string roleName = pushButton ? "ROLE_SYSTEM_PUSHBUTTON" : "ROLE_SYSTEM_STATICTEXT";
+    if (info.role == wanted) {
+        report.Check(true, label + ": accessible role " + roleName);
+    } else if (info.role == ROLE_SYSTEM_CLIENT) {
+        report.Check(pushButton ? IsPushButton(window) : IsTextStatic(window),
+                     label + ": oleacc gives only the generic ROLE_SYSTEM_CLIENT, so by class and style instead: " +
+                         ClassOf(window) + (pushButton ? " push button" : " text") + ", which is " + roleName +
+                         " on Windows");
+    } else {
+        report.Check(false, label + ": accessible role " + std::to_string(info.role) + ", expected " + roleName);
+    }
+}
+
 struct BoxContents {
     std::string title;
     std::vector<std::string> texts;   // of the visible static controls that hold text
@@ -391,23 +530,48 @@ void DismissBox(HWND box, Dismiss how)
     }
 }
 
-struct ExpectedButton {
-    const char* caption;
-    RECT bounds; // left, top, right, bottom in the client area at 714 x 614
-};
-
-constexpr ExpectedButton kButtons[] = {
-    {"OK", {631, 8, 631 + 75, 8 + 25}},
-    {"Cancel", {631, 39, 631 + 75, 39 + 25}},
-    {"Sort array", {529, 129, 529 + 177, 129 + 25}},
-};
+// The buttons in z and tab order.
+constexpr const char* kCaptions[] = {"OK", "Cancel", "Sort array"};
 constexpr int kOk = 0;
 constexpr int kCancel = 1;
 constexpr int kSortArray = 2;
 
+struct ResizeStep {
+    SIZE client;
+    // Pixels a button may sit off its place: none where the size is a whole
+    // number of the form's units, one where it is not.
+    int slack;
+};
+
+// The window and its buttons at one screen resolution, in device pixels
+// (left, top, right, bottom in the client area). The form is designed at 96
+// pixels per inch; at 144 each edge lands at 1.5 times its place, a half
+// rounded up as MulDiv rounds it, so OK's right edge keeps exactly 1.5 times
+// its margin of 8.
+struct Layout {
+    int dpi;
+    SIZE client;
+    RECT buttons[3];
+    ResizeStep resizes[4];
+};
+
+constexpr Layout kLayouts[] = {
+    {96,
+     {714, 614},
+     {{631, 8, 706, 33}, {631, 39, 706, 64}, {529, 129, 706, 154}},
+     {{{914, 764}, 0}, {{600, 500}, 0}, {{801, 667}, 0}, {{714, 614}, 0}}},
+    {144,
+     {1071, 921},
+     {{947, 12, 1059, 50}, {947, 59, 1059, 96}, {794, 194, 1059, 231}},
+     {{{1371, 1146}, 0}, {{900, 750}, 0}, {{1000, 800}, 1}, {{1071, 921}, 0}}},
+};
+
 class MainRun {
 public:
-    MainRun(Report& report, const std::string& program) : report_(report), run_(program) {}
+    MainRun(Report& report, const std::string& program, const Layout& layout)
+        : report_(report), run_(program), layout_(layout)
+    {
+    }
 
     // Finds the main window and its three buttons; false if the rest cannot go on.
     bool Start(const std::string& label)
@@ -419,7 +583,7 @@ public:
                            label + ": its window appears with the caption \"" + kCaption + "\""))
             return false;
         const std::vector<HWND> children = ChildrenOf(main_);
-        if (children.size() != std::size(kButtons))
+        if (children.size() != std::size(kCaptions))
             return report_.Check(false, label + ": the window has 3 children, not " + std::to_string(children.size()));
         for (std::size_t i = 0; i < children.size(); ++i)
             buttons_[i] = children[i];
@@ -429,30 +593,68 @@ public:
     void CheckWindow()
     {
         const SIZE client = ClientSizeOf(main_);
-        report_.Check(client.cx == kClientWidth && client.cy == kClientHeight, "client area is 714 x 614 (" +
-                                                                                   std::to_string(client.cx) + " x " +
-                                                                                   std::to_string(client.cy) + ")");
+        report_.Check(client.cx == layout_.client.cx && client.cy == layout_.client.cy,
+                      "client area is " + SizeName(layout_.client) + " (" + SizeName(client) + ")");
         const LONG style = StyleOf(main_);
         report_.Check((style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW,
                       "frame: caption, sizing border, system menu, minimize and maximize boxes");
         report_.Check(!(::GetWindowLongA(main_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW), "not a tool window");
         report_.Check(::GetWindow(main_, GW_OWNER) == nullptr, "unowned, so it has its own taskbar button");
 
-        for (std::size_t i = 0; i < std::size(kButtons); ++i) {
-            const ExpectedButton& expected = kButtons[i];
+        for (std::size_t i = 0; i < std::size(kCaptions); ++i) {
+            const char* caption = kCaptions[i];
+            const RECT& expected = layout_.buttons[i];
             const HWND button = buttons_[i];
-            const std::string name = std::string("button ") + std::to_string(i + 1) + " \"" + expected.caption + "\"";
+            const std::string name = std::string("button ") + std::to_string(i + 1) + " \"" + caption + "\"";
             const LONG buttonStyle = StyleOf(button);
             const LONG type = buttonStyle & BS_TYPEMASK;
-            report_.Check(ClassOf(button) == "Button" && TextOf(button) == expected.caption &&
+            report_.Check(ClassOf(button) == "Button" && TextOf(button) == caption &&
                               (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON),
                           name + " in z and tab order is a push button (" + ClassOf(button) + " \"" + TextOf(button) +
                               "\")");
             report_.Check((buttonStyle & (WS_CHILD | WS_VISIBLE | WS_TABSTOP)) == (WS_CHILD | WS_VISIBLE | WS_TABSTOP),
                           name + " is a visible tab stop");
             const RECT bounds = BoundsIn(button, main_);
-            report_.Check(::EqualRect(&bounds, &expected.bounds),
-                          name + " bounds " + Describe(bounds) + " == " + Describe(expected.bounds));
+            report_.Check(::EqualRect(&bounds, &expected),
+                          name + " bounds " + Describe(bounds) + " == " + Describe(expected));
+        }
+    }
+
+    // The caption's height in pixels against the button's: the font scales
+    // with the screen as the button does, so the ratio holds at any
+    // resolution. A font left at its design size would fall well short.
+    void CheckTextScale()
+    {
+        BringToFront(main_);
+        const HWND cancel = buttons_[kCancel];
+        ::RedrawWindow(cancel, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ::Sleep(200);
+        const RECT bounds = BoundsIn(cancel, main_);
+        const int buttonHeight = bounds.bottom - bounds.top;
+        const int ink = InkHeight(cancel);
+        const double ratio = buttonHeight > 0 ? static_cast<double>(ink) / buttonHeight : 0;
+        char text[128];
+        std::snprintf(text, sizeof text, "%d of %d pixels, %.2f", ink, buttonHeight, ratio);
+        report_.Check(ratio >= 0.28 && ratio <= 0.40,
+                      std::string("\"Cancel\" is drawn in a font scaled as the button is (") + text + ")");
+    }
+
+    // What a screen reader learns of the window and its buttons.
+    void CheckAccessibility()
+    {
+        const AccessibleInfo window = AccessibleOf(main_);
+        if (!report_.Check(window.found, "the window has an accessible object (oleacc, OBJID_CLIENT)"))
+            return;
+        report_.Check(window.name == kCaption && window.children == 3,
+                      "  named \"" + window.name + "\" with " + std::to_string(window.children) + " children");
+        for (int i = 0; i < 3; ++i) {
+            const std::string label = std::string("  button \"") + kCaptions[i] + "\"";
+            const AccessibleInfo button = AccessibleOf(buttons_[i]);
+            if (!report_.Check(button.found, label + " has an accessible object"))
+                continue;
+            report_.Check(button.name == kCaptions[i], label + ": accessible name \"" + button.name + "\"");
+            CheckRole(report_, button, buttons_[i], ROLE_SYSTEM_PUSHBUTTON, label);
+            report_.Check((button.state & STATE_SYSTEM_FOCUSABLE) != 0, label + ": can take the focus (state)");
         }
     }
 
@@ -485,6 +687,23 @@ public:
                       "at start the focus is on OK, first in tab order");
     }
 
+    // The box's text, as a screen reader reads it out.
+    void CheckBoxAccessibility(HWND box)
+    {
+        HWND text = nullptr;
+        for (HWND child : ChildrenOf(box)) {
+            if (::IsWindowVisible(child) && ClassOf(child) == "Static" && TextOf(child) == kSortedText)
+                text = child;
+        }
+        if (!report_.Check(text != nullptr, "the box's text is a static control of its own"))
+            return;
+        const AccessibleInfo info = AccessibleOf(text);
+        if (!report_.Check(info.found, "  it has an accessible object (oleacc, OBJID_CLIENT)"))
+            return;
+        report_.Check(info.name == kSortedText, "  its accessible name is \"" + info.name + "\"");
+        CheckRole(report_, info, text, ROLE_SYSTEM_STATICTEXT, "  the box's text");
+    }
+
     // Sort array, pressed by `press`, shows the box; `how` dismisses it.
     void SortArrayOnce(const std::string& label, const std::function<void()>& press, Dismiss how,
                        bool fullCheck = false, const char* screenshot = nullptr)
@@ -500,6 +719,7 @@ public:
         report_.Check(HasText(contents, [](const std::string& text) { return text == kSortedText; }),
                       label + ": the box says \"Array is sorted.\" " + Quoted(contents.texts));
         if (fullCheck) {
+            CheckBoxAccessibility(box);
             report_.Check(contents.title.empty(), "the box's title is empty (\"" + contents.title + "\")");
             report_.Check(contents.buttons == std::vector<std::string>{"OK"},
                           "the box has exactly one button, OK " + Quoted(contents.buttons));
@@ -529,6 +749,8 @@ public:
                       "after the box the focus is back on Sort array");
     }
 
+    // Tab round the ring and back, then Sort array by Space and by Enter
+    // with the box dismissed by each key that can; no mouse at all.
     void UseKeyboard()
     {
         struct Step {
@@ -544,52 +766,83 @@ public:
             const HWND expected = buttons_[step.focus];
             const bool moved = WaitUntil([&] { return FocusIn(main_) == expected; }, 3000);
             report_.Check(moved, std::string(step.shift ? "Shift+Tab" : "Tab") + " moves the focus to \"" +
-                                     kButtons[step.focus].caption + "\"");
-            // The focused button alone looks like the default, as in a dialog.
-            bool defaultFollows = true;
-            for (int i = 0; i < 3; ++i) {
-                const bool isDefault = (StyleOf(buttons_[i]) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-                defaultFollows = defaultFollows && isDefault == (i == step.focus);
-            }
+                                     kCaptions[step.focus] + "\"");
+            // The focused button alone looks like the default, as in a
+            // dialog; its subclass sets that as the focus arrives.
+            const bool defaultFollows = WaitUntil(
+                [&] {
+                    for (int i = 0; i < 3; ++i) {
+                        const bool isDefault = (StyleOf(buttons_[i]) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+                        if (isDefault != (i == step.focus))
+                            return false;
+                    }
+                    return true;
+                },
+                3000);
             report_.Check(defaultFollows, "  and only that button is drawn as the default");
+            // A screen reader follows the focus through the buttons' state.
+            bool focusedState = true;
+            for (int i = 0; i < 3; ++i) {
+                const bool focused = (AccessibleOf(buttons_[i]).state & STATE_SYSTEM_FOCUSED) != 0;
+                focusedState = focusedState && focused == (i == step.focus);
+            }
+            report_.Check(focusedState, "  and only that button's accessible state is focused");
         }
-        SortArrayOnce(
-            "Space on the focused Sort array", [] { PressKey(VK_SPACE); }, Dismiss::Enter);
-        SortArrayOnce(
-            "Enter on the focused Sort array", [] { PressKey(VK_RETURN); }, Dismiss::Space);
+
+        struct BoxCase {
+            const char* name;
+            WORD press;
+            Dismiss how;
+        };
+        const BoxCase cases[] = {
+            {"Space on the focused Sort array", VK_SPACE, Dismiss::Enter},
+            {"Enter on the focused Sort array", VK_RETURN, Dismiss::Space},
+            {"Space again on the focused Sort array", VK_SPACE, Dismiss::Escape},
+        };
+        for (const BoxCase& box : cases) {
+            SortArrayOnce(
+                box.name, [&box] { PressKey(box.press); }, box.how);
+            report_.Check(WaitUntil([this] { return FocusIn(main_) == buttons_[kSortArray]; }, 3000),
+                          "  then the focus is back on Sort array, for the keyboard to go on");
+        }
     }
 
+    // Anchored top and right: at each size the buttons keep their distance
+    // to the right edge, their top and their size.
     void Resize()
     {
         RECT frame;
         ::GetWindowRect(main_, &frame);
-        const int extraWidth = (frame.right - frame.left) - kClientWidth;
-        const int extraHeight = (frame.bottom - frame.top) - kClientHeight;
-        const SIZE sizes[] = {{914, 764}, {600, 500}, {kClientWidth, kClientHeight}};
-        for (const SIZE& size : sizes) {
+        const int extraWidth = (frame.right - frame.left) - layout_.client.cx;
+        const int extraHeight = (frame.bottom - frame.top) - layout_.client.cy;
+        for (const ResizeStep& step : layout_.resizes) {
+            const SIZE size = step.client;
             ::SetWindowPos(main_, nullptr, 0, 0, size.cx + extraWidth, size.cy + extraHeight,
                            SWP_NOMOVE | SWP_NOZORDER);
-            const std::string name = std::to_string(size.cx) + " x " + std::to_string(size.cy);
+            const std::string name = SizeName(size);
+            SIZE client{};
             const bool resized = WaitUntil([&] {
-                const SIZE client = ClientSizeOf(main_);
+                client = ClientSizeOf(main_);
                 return client.cx == size.cx && client.cy == size.cy;
             });
-            if (!report_.Check(resized, "the client area resizes to " + name))
+            if (!report_.Check(resized, "the client area resizes to " + name + " (" + SizeName(client) + ")"))
                 continue;
-            // Anchored top and right: same distance to the right edge, same top, same size.
             for (int i = 0; i < 3; ++i) {
-                const RECT& base = kButtons[i].bounds;
-                const int right = size.cx - (kClientWidth - base.right);
-                const RECT expected{right - (base.right - base.left), base.top, right, base.bottom};
+                const RECT& base = layout_.buttons[i];
+                const int shift = size.cx - layout_.client.cx;
+                const RECT expected{base.left + shift, base.top, base.right + shift, base.bottom};
                 RECT bounds{};
                 const bool placed = WaitUntil(
                     [&] {
                         bounds = BoundsIn(buttons_[i], main_);
-                        return ::EqualRect(&bounds, &expected) != 0;
+                        return std::abs(bounds.left - expected.left) <= step.slack &&
+                               std::abs(bounds.right - expected.right) <= step.slack && bounds.top == expected.top &&
+                               bounds.bottom == expected.bottom;
                     },
                     3000);
-                report_.Check(placed, std::string("  at ") + name + " \"" + kButtons[i].caption + "\" is at " +
-                                          Describe(bounds) + ", expected " + Describe(expected));
+                report_.Check(placed, std::string("  at ") + name + " \"" + kCaptions[i] + "\" is at " +
+                                          Describe(bounds) + ", expected " + Describe(expected) +
+                                          (step.slack ? " within " + std::to_string(step.slack) + " px" : ""));
             }
         }
     }
@@ -616,6 +869,7 @@ public:
 private:
     Report& report_;
     Run run_;
+    const Layout& layout_;
     HWND main_ = nullptr;
     HWND buttons_[3]{};
 };
@@ -649,18 +903,16 @@ void BadFormRun(Report& report, const std::string& program)
     report.Check(code == 1, "broken form: after the box the program exits with code 1 (" + std::to_string(code) + ")");
 }
 
-} // namespace
-
-int main()
+// Every check, at the resolution the form is designed at.
+void DesignResolutionRuns(Report& report, const std::string& program, const Layout& layout)
 {
-    Report report;
-    const std::string program = BesideThisProgram("SortDemo.exe");
-
     {
-        MainRun main(report, program);
+        MainRun main(report, program, layout);
         if (main.Start("run 1")) {
             main.CheckWindow();
             main.CheckInitialFocus();
+            main.CheckTextScale();
+            main.CheckAccessibility();
             main.CheckBackgroundPixel();
             main.Screenshot("window.bmp");
             main.ClickSortArrayRepeatedly();
@@ -674,22 +926,86 @@ int main()
         const char* name;
         std::function<void(MainRun&)> end;
     };
+    const auto focusMovesTo = [](MainRun& run, int button) {
+        return WaitUntil([&] { return FocusIn(run.Window()) == run.Button(button); }, 3000);
+    };
     const Ending endings[] = {
         {"a click on OK", [](MainRun& run) { Click(run.Button(kOk)); }},
         {"Enter on the first-focused OK", [](MainRun&) { PressKey(VK_RETURN); }},
+        {"Tab to Cancel, then Space",
+         [&focusMovesTo](MainRun& run) {
+             focusMovesTo(run, kOk);
+             PressKey(VK_TAB);
+             focusMovesTo(run, kCancel);
+             PressKey(VK_SPACE);
+         }},
         {"the title bar's close (WM_SYSCOMMAND SC_CLOSE)",
          [](MainRun& run) { ::PostMessageA(run.Window(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
     int n = 1;
     for (const Ending& ending : endings) {
         const std::string label = "run " + std::to_string(++n);
-        MainRun main(report, program);
+        MainRun main(report, program, layout);
         if (main.Start(label))
             main.End(label + ": " + ending.name, ending.end);
     }
 
     BadFormRun(report, BesideThisProgram("SortDemo_badform.exe"));
+}
 
-    std::printf("%d passed, %d failed\n", report.Passed(), report.Failed());
-    return report.Failed() == 0 ? 0 : 1;
+// Size, placement and text at a higher resolution, where every one of them
+// must scale.
+void ScaledRun(Report& report, const std::string& program, const Layout& layout)
+{
+    const std::string label = "at " + std::to_string(layout.dpi) + " dpi";
+    const std::string suffix = "-" + std::to_string(layout.dpi) + "dpi.bmp";
+    MainRun main(report, program, layout);
+    if (!main.Start(label))
+        return;
+    main.CheckWindow();
+    main.CheckTextScale();
+    main.Screenshot(("window" + suffix).c_str());
+    main.SortArrayOnce(
+        label + ", a click on Sort array", [&main] { Click(main.Button(kSortArray)); }, Dismiss::Escape, false,
+        ("box" + suffix).c_str());
+    main.Resize();
+    main.End(label + ": a click on Cancel", [](MainRun& run) { Click(run.Button(kCancel)); });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Sizes in device pixels, as the program itself sees them.
+    ::SetProcessDPIAware();
+    int dpi = 96;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--dpi") == 0)
+            dpi = std::atoi(argv[i + 1]);
+    }
+    const Layout* layout = nullptr;
+    for (const Layout& candidate : kLayouts) {
+        if (candidate.dpi == dpi)
+            layout = &candidate;
+    }
+    if (!layout) {
+        std::fprintf(stderr, "usage: sortdemo_driver [--dpi 96|144]\n");
+        return 2;
+    }
+    // For the accessibility API.
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+    Report report;
+    const std::string program = BesideThisProgram("SortDemo.exe");
+    const int systemDpi = SystemDpi();
+    if (report.Check(systemDpi == dpi, "the screen is set to " + std::to_string(dpi) + " pixels per inch (" +
+                                           std::to_string(systemDpi) + ")")) {
+        if (dpi == 96)
+            DesignResolutionRuns(report, program, *layout);
+        else
+            ScaledRun(report, program, *layout);
+    }
+
+    ::CoUninitialize();
+    return report.Finish();
 }
