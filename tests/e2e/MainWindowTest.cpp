@@ -57,7 +57,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(Context().session, nullptr);
-        app_.emplace(SpawnOptions{{Context().sortdemo}, ChildEnvironment(Screen().DisplayName()), {}, false, -1});
+        std::vector<std::string> environment = ChildEnvironment(Screen().DisplayName());
+        environment.insert(environment.end(), ExtraEnvironment().begin(), ExtraEnvironment().end());
+        app_.emplace(SpawnOptions{{Context().sortdemo}, environment, {}, false, -1});
         main_ = WaitUntil(
             [this] {
                 const std::vector<Window> found = Screen().VisibleWindows(app_->Pid(), kCaptionPattern);
@@ -71,6 +73,13 @@ protected:
 
     // The ChildProcess ends a program that a failed test left running.
     void TearDown() override { app_.reset(); }
+
+    // Settings a fixture adds to the program's environment.
+    virtual const std::vector<std::string>& ExtraEnvironment() const
+    {
+        static const std::vector<std::string> none;
+        return none;
+    }
 
     static Desktop& Screen() { return Context().session->Screen(); }
 
@@ -377,6 +386,34 @@ TEST_P(EndingTest, EndsTheProgramWithExitCodeZero)
 
 INSTANTIATE_TEST_SUITE_P(Ways, EndingTest, ::testing::ValuesIn(kEndings),
                          [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+// On a screen of 1.5 times the density, the window and its buttons take 1.5
+// times the description's sizes in device pixels.
+class ScaledScreenTest : public SortDemoTest {
+protected:
+    const std::vector<std::string>& ExtraEnvironment() const override
+    {
+        static const std::vector<std::string> scaled{"QT_SCALE_FACTOR=1.5"};
+        return scaled;
+    }
+};
+
+TEST_F(ScaledScreenTest, WindowAndButtonsScaleByTheSameFactor)
+{
+    const std::optional<ScreenRect> client = Screen().ClientRect(main_);
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->width, 1071);
+    EXPECT_EQ(client->height, 921);
+    SaveScreenshot("scaled-window", main_);
+
+    // Sort array's middle at 1.5 times its place opens the box; OK's closes.
+    Screen().Click(main_, (529 + 177 / 2) * 3 / 2, (129 + 25 / 2) * 3 / 2);
+    ASSERT_NE(WaitForFocusedBox(), Window(None)) << "no box from a click on the scaled Sort array";
+    Screen().Key("Escape");
+    ASSERT_TRUE(WaitForNoBox());
+    Screen().Click(main_, (631 + 75 / 2) * 3 / 2, (8 + 25 / 2) * 3 / 2);
+    EXPECT_TRUE(ExitsWith(0));
+}
 
 } // namespace
 } // namespace e2e

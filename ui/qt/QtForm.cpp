@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QWindow>
 
 namespace ui::qt {
 
@@ -85,6 +86,16 @@ std::unique_ptr<backend::ButtonPeer> QtFormPeer::CreateButton(backend::ButtonEve
 
 void QtFormPeer::Show()
 {
+    window_->winId(); // makes the native window, so its hints can be set before it maps
+    if (QWindow* native = window_->windowHandle()) {
+        // At a fractional screen scale Qt asks the window manager for sizes
+        // in steps of whole device pixels, counted from a base size; from
+        // zero, 714 x 614 at 1.5 would snap to 1070 x 920. Counting from the
+        // form's own size keeps it exact. The minimum is stated so that the
+        // window manager does not take the base size for one.
+        native->setBaseSize(window_->size());
+        native->setMinimumSize(QSize(1, 1));
+    }
     window_->show();
 }
 
