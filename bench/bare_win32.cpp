@@ -1,0 +1,73 @@
+// The least a Win32 program can be and still look like ours: one window
+// with a 714 x 614 client area, our title and one button that shows a
+// message box. Runs under wine beside the Windows build of the program.
+//
+// With the argument "--hold-desktop" it shows nothing and waits: the window
+// benchmark keeps one running so that wine's desktop stays up between runs,
+// as a Windows session's shell does. Without it, wine closes the desktop
+// once the last program ends and whichever program starts next waits for it
+// to start again.
+#include <windows.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kSortArrayId = 1;
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kSortArrayId && HIWORD(wParam) == BN_CLICKED) {
+            MessageBoxA(window, "Array is sorted.", "", MB_OK);
+            return 0;
+        }
+        break;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
+{
+    MSG message;
+    if (std::strcmp(commandLine, "--hold-desktop") == 0) {
+        GetDesktopWindow();
+        while (GetMessageA(&message, nullptr, 0, 0) > 0)
+            DispatchMessageA(&message);
+        return 0;
+    }
+
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = "BareWindow";
+    if (!RegisterClassA(&windowClass))
+        return 1;
+
+    const DWORD style = WS_OVERLAPPEDWINDOW;
+    RECT frame = {0, 0, 714, 614};
+    AdjustWindowRect(&frame, style, FALSE);
+    HWND window =
+        CreateWindowA("BareWindow", "FormMain. Vashtel", style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                      frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    if (!window)
+        return 1;
+    CreateWindowA("BUTTON", "Sort array", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 529, 129, 177, 25, window,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSortArrayId)), instance, nullptr);
+    ShowWindow(window, show);
+    UpdateWindow(window);
+
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}

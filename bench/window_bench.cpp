@@ -1,0 +1,368 @@
+// Starts the program and bare programs of the same toolkits on a private
+// Xvfb, round after round, and prints for each: start-up until its main
+// window is mapped, a Sort array press until its modal box is mapped, and
+// the peak resident memory of the window's run.
+//
+//   window_bench --qt-ours PATH --qt-bare PATH --xlib PATH [--runs N]
+//                [--wine LOADER --wineserver PATH --wineprefix DIR
+//                 --win-ours EXE --win-bare EXE] [--log-dir DIR] [--verbose]
+#include "Child.h"
+#include "Stats.h"
+#include "WindowWatcher.h"
+#include "XServer.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bench {
+namespace {
+
+constexpr const char* kTitle = "FormMain. Vashtel";
+constexpr int kClientWidth = 714;
+constexpr int kClientHeight = 614;
+// The middle of Sort array (529, 129, 177 x 25) in the client area; the
+// bare programs put their one button in the same place.
+constexpr Point kSortArray{529 + 177 / 2, 129 + 25 / 2};
+constexpr double kStartUpRatioLimit = 1.10;
+constexpr double kMemoryRatioLimit = 1.10;
+constexpr double kPressToBoxLimitMs = 16.0;
+
+// After the map, time for the first paint, so that the peak includes it
+// and the button takes clicks.
+constexpr auto kSettle = std::chrono::milliseconds(500);
+
+struct Program {
+    std::string label;
+    std::vector<std::string> argv;
+    std::vector<std::string> environment;
+    std::string logFile;
+};
+
+struct Samples {
+    std::vector<double> startUpMs;
+    std::vector<double> pressToBoxMs;
+    std::vector<double> peakMiB;
+    std::vector<std::string> problems;
+};
+
+double Milliseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+std::string Fixed(double value, int decimals)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string Describe(int status)
+{
+    if (WIFEXITED(status))
+        return "exit code " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return "signal " + std::to_string(WTERMSIG(status));
+    return "status " + std::to_string(status);
+}
+
+// One run: start, wait for the window, let it settle, read the peak so far
+// (the window's open-and-close cost: closing raises no peak), press Sort
+// array, wait for the box, close the box, close the window, wait for the end.
+void RunOnce(const Program& program, WindowWatcher& watcher, Samples* samples, bool verbose)
+{
+    std::vector<std::string> problems;
+    watcher.Idle(Clock::now());
+    Child child(program.argv, program.environment, program.logFile);
+    const auto window = watcher.WaitForTitled(kTitle, child.Started() + std::chrono::seconds(60));
+    if (!window) {
+        problems.push_back("no window titled \"" + std::string(kTitle) + "\" within 60 s");
+    } else {
+        const double startUp = Milliseconds(window->at - child.Started());
+        watcher.Idle(Clock::now() + kSettle);
+        const std::optional<long> peakKiB = StatusKiB(child.Pid(), "VmHWM");
+
+        std::optional<double> pressToBox;
+        const std::optional<Point> origin = watcher.ClientOrigin(window->window, kClientWidth, kClientHeight);
+        if (!origin) {
+            problems.push_back("the window's position could not be read");
+        } else {
+            const Clock::time_point released = watcher.Click({origin->x + kSortArray.x, origin->y + kSortArray.y});
+            const auto box = watcher.WaitForTransient(window->window, released + std::chrono::seconds(10));
+            if (!box) {
+                problems.push_back("no box within 10 s of the press");
+            } else {
+                pressToBox = Milliseconds(box->at - released);
+                watcher.Idle(Clock::now() + std::chrono::milliseconds(100));
+                watcher.RequestClose(box->window);
+                if (!watcher.WaitForUnmapped(box->window, Clock::now() + std::chrono::seconds(5)))
+                    problems.push_back("the box did not close");
+            }
+        }
+        watcher.RequestClose(window->window);
+        const auto status = child.WaitForExit(Clock::now() + std::chrono::seconds(10));
+        if (!status)
+            problems.push_back("still running 10 s after its window was closed; killed");
+        else if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
+            problems.push_back("ended with " + Describe(*status));
+
+        if (samples && verbose)
+            std::fprintf(stderr, "  %s: start-up %.1f ms, press to box %.2f ms, peak %.1f MiB (started at %.3f s)\n",
+                         program.label.c_str(), startUp, pressToBox.value_or(-1), peakKiB.value_or(-1) / 1024.0,
+                         std::chrono::duration<double>(child.Started().time_since_epoch()).count());
+        if (samples) {
+            samples->startUpMs.push_back(startUp);
+            if (pressToBox)
+                samples->pressToBoxMs.push_back(*pressToBox);
+            if (peakKiB)
+                samples->peakMiB.push_back(*peakKiB / 1024.0);
+        }
+    }
+    if (problems.empty())
+        return;
+    std::string all;
+    for (const std::string& p : problems)
+        all += (all.empty() ? "" : "; ") + p;
+    std::fprintf(stderr, "  %s%s: %s\n", program.label.c_str(), samples ? "" : " (warm-up)", all.c_str());
+    if (samples)
+        samples->problems.push_back(all);
+}
+
+struct Options {
+    int runs = 11;
+    bool verbose = false;
+    std::string qtOurs;
+    std::string qtBare;
+    std::string xlib;
+    std::string wine;
+    std::string wineserver;
+    std::string wineprefix;
+    std::string winOurs;
+    std::string winBare;
+    std::string logDirectory = ".";
+};
+
+Options Parse(int argc, char** argv)
+{
+    Options o;
+    const std::map<std::string, std::string*> paths = {
+        {"--qt-ours", &o.qtOurs},   {"--qt-bare", &o.qtBare},        {"--xlib", &o.xlib},
+        {"--wine", &o.wine},        {"--wineserver", &o.wineserver}, {"--wineprefix", &o.wineprefix},
+        {"--win-ours", &o.winOurs}, {"--win-bare", &o.winBare},      {"--log-dir", &o.logDirectory},
+    };
+    for (int i = 1; i < argc; i += 2) {
+        const std::string name = argv[i];
+        if (name == "--verbose") {
+            o.verbose = true;
+            --i;
+        } else if (i + 1 == argc) {
+            throw std::runtime_error(name + " needs a value");
+        } else if (name == "--runs") {
+            o.runs = std::max(1, std::atoi(argv[i + 1]));
+        } else if (auto found = paths.find(name); found != paths.end()) {
+            *found->second = argv[i + 1];
+        } else {
+            throw std::runtime_error("unknown option " + name);
+        }
+    }
+    if (o.qtOurs.empty() || o.qtBare.empty() || o.xlib.empty())
+        throw std::runtime_error("--qt-ours, --qt-bare and --xlib are required");
+    return o;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat s;
+    return !path.empty() && stat(path.c_str(), &s) == 0;
+}
+
+// Why the Windows programs cannot run, or empty when they can.
+std::string WindowsSkipReason(const Options& o)
+{
+    if (!Exists(o.wine) || !Exists(o.wineserver))
+        return "wine64 is not installed";
+    if (!Exists(o.winOurs))
+        return o.winOurs.empty() ? "no Windows build given" : o.winOurs + " has not been built";
+    if (!Exists(o.winBare))
+        return o.winBare + " has not been built";
+    return {};
+}
+
+// The wine session the Windows programs share: a prefix of their own made
+// once, and a server and desktop kept up between runs as a Windows session
+// keeps them.
+class WineSession {
+public:
+    WineSession(const Options& o, const std::vector<std::string>& environment)
+        : wineserver_(o.wineserver), environment_(environment), log_(o.logDirectory + "/wine.log")
+    {
+        server_ = std::make_unique<Child>(std::vector<std::string>{wineserver_, "-f", "-p"}, environment_, log_);
+        Child boot({o.wine, "wineboot", "--init"}, environment_, log_);
+        const auto status = boot.WaitForExit(Clock::now() + std::chrono::minutes(3));
+        if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
+            throw std::runtime_error("wineboot failed; see " + log_);
+        desktopHolder_ =
+            std::make_unique<Child>(std::vector<std::string>{o.wine, o.winBare, "--hold-desktop"}, environment_, log_);
+    }
+    ~WineSession()
+    {
+        // The server's -k ends the holder and wine's own processes too.
+        Child stop({wineserver_, "-k"}, environment_, log_);
+        stop.WaitForExit(Clock::now() + std::chrono::seconds(10));
+        server_->WaitForExit(Clock::now() + std::chrono::seconds(10));
+    }
+    WineSession(const WineSession&) = delete;
+    WineSession& operator=(const WineSession&) = delete;
+
+private:
+    std::string wineserver_;
+    std::vector<std::string> environment_;
+    std::string log_;
+    std::unique_ptr<Child> server_;
+    std::unique_ptr<Child> desktopHolder_;
+};
+
+struct Pair {
+    std::string toolkit;
+    std::size_t ours;
+    std::size_t bare;
+};
+
+void PrintTables(const std::vector<Program>& programs, const std::vector<Samples>& samples,
+                 const std::vector<Pair>& pairs, int runs)
+{
+    std::printf("\n| Program | Start-up to window mapped, ms | Sort array press to box mapped, ms | Peak RSS "
+                "(VmHWM), MiB | Runs with a problem |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        std::printf("| %s | %s | %s | %s | %zu of %d |\n", programs[i].label.c_str(),
+                    FormatSummary(Summarize(samples[i].startUpMs), 1).c_str(),
+                    FormatSummary(Summarize(samples[i].pressToBoxMs), 2).c_str(),
+                    FormatSummary(Summarize(samples[i].peakMiB), 1).c_str(), samples[i].problems.size(), runs);
+    }
+    std::printf("\nMedian (minimum–maximum) of %d runs after one warm-up run each; the programs take turns.\n", runs);
+
+    std::printf("\n| Target | Ours | Bare, same toolkit | Ratio | Limit | |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (const Pair& pair : pairs) {
+        const Samples& ours = samples[pair.ours];
+        const Samples& bare = samples[pair.bare];
+        struct Row {
+            const char* what;
+            const std::vector<double>* ours;
+            const std::vector<double>* bare;
+            const char* unit;
+            double limit;
+        };
+        const Row rows[] = {
+            {"start-up", &ours.startUpMs, &bare.startUpMs, "ms", kStartUpRatioLimit},
+            {"peak memory", &ours.peakMiB, &bare.peakMiB, "MiB", kMemoryRatioLimit},
+        };
+        for (const Row& row : rows) {
+            const auto o = Summarize(*row.ours);
+            const auto b = Summarize(*row.bare);
+            if (!o || !b || b->median <= 0) {
+                std::printf("| %s %s | n/a | n/a | n/a | ≤ %.2fx | NOT MEASURED |\n", pair.toolkit.c_str(), row.what,
+                            row.limit);
+                continue;
+            }
+            const double ratio = o->median / b->median;
+            std::printf("| %s %s | %.1f %s | %.1f %s | %.2fx | ≤ %.2fx | %s |\n", pair.toolkit.c_str(), row.what,
+                        o->median, row.unit, b->median, row.unit, ratio, row.limit, Verdict(ratio, row.limit, false));
+        }
+        const auto box = Summarize(ours.pressToBoxMs);
+        const auto bareBox = Summarize(bare.pressToBoxMs);
+        if (!box) {
+            std::printf("| %s press to box | n/a | n/a | n/a | < %.0f ms | NOT MEASURED |\n", pair.toolkit.c_str(),
+                        kPressToBoxLimitMs);
+            continue;
+        }
+        const std::string bareText = bareBox ? Fixed(bareBox->median, 2) + " ms" : "n/a";
+        const std::string ratioText =
+            bareBox && bareBox->median > 0 ? Fixed(box->median / bareBox->median, 2) + "x" : "n/a";
+        std::printf("| %s press to box | %.2f ms | %s | %s | < %.0f ms | %s |\n", pair.toolkit.c_str(), box->median,
+                    bareText.c_str(), ratioText.c_str(), kPressToBoxLimitMs,
+                    Verdict(box->median, kPressToBoxLimitMs, true));
+    }
+}
+
+int Main(int argc, char** argv)
+{
+    const Options o = Parse(argc, argv);
+    XServer server(o.logDirectory + "/xvfb.log");
+    WindowWatcher watcher(server.DisplayName());
+    std::fprintf(stderr, "window_bench: Xvfb on %s, %d runs\n", server.DisplayName().c_str(), o.runs);
+
+    // Nothing may steer Qt away from this server or change its scale.
+    const std::vector<std::string> qtEnvironment =
+        Environment({"DISPLAY=" + server.DisplayName(), "QT_QPA_PLATFORM=xcb"},
+                    {"WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI",
+                     "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE"});
+    std::vector<Program> programs = {
+        {"sortdemo (Qt 6)", {o.qtOurs}, qtEnvironment, o.logDirectory + "/sortdemo.log"},
+        {"bare Qt 6 window", {o.qtBare}, qtEnvironment, o.logDirectory + "/bare_qt.log"},
+        {"bare Xlib window", {o.xlib}, qtEnvironment, o.logDirectory + "/bare_xlib.log"},
+    };
+    std::vector<Pair> pairs = {{"Qt", 0, 1}};
+
+    std::unique_ptr<WineSession> wine;
+    std::string skip = WindowsSkipReason(o);
+    if (skip.empty()) {
+        const std::vector<std::string> wineEnvironment = Environment(
+            {"DISPLAY=" + server.DisplayName(), "WINEPREFIX=" + o.wineprefix,
+             // Wine's own trace channels, for finding out where its time goes.
+             "WINEDEBUG=" + std::string(std::getenv("BENCH_WINEDEBUG") ? std::getenv("BENCH_WINEDEBUG") : "-all"),
+             // No offer to install .NET or HTML support in a fresh prefix.
+             "WINEDLLOVERRIDES=mscoree,mshtml=", "WINESERVER=" + o.wineserver},
+            {"WAYLAND_DISPLAY"});
+        try {
+            std::fprintf(stderr, "window_bench: preparing the wine prefix %s\n", o.wineprefix.c_str());
+            wine = std::make_unique<WineSession>(o, wineEnvironment);
+            pairs.push_back({"Win32 (wine)", programs.size(), programs.size() + 1});
+            programs.push_back(
+                {"SortDemo.exe (wine64)", {o.wine, o.winOurs}, wineEnvironment, o.logDirectory + "/sortdemo_exe.log"});
+            programs.push_back({"bare Win32 window (wine64)",
+                                {o.wine, o.winBare},
+                                wineEnvironment,
+                                o.logDirectory + "/bare_win32.log"});
+        } catch (const std::exception& e) {
+            skip = e.what();
+        }
+    }
+
+    for (const Program& program : programs)
+        RunOnce(program, watcher, nullptr, o.verbose);
+    std::vector<Samples> samples(programs.size());
+    for (int run = 0; run < o.runs; ++run) {
+        std::fprintf(stderr, "window_bench: round %d of %d\n", run + 1, o.runs);
+        for (std::size_t i = 0; i < programs.size(); ++i)
+            RunOnce(programs[i], watcher, &samples[i], o.verbose);
+    }
+
+    PrintTables(programs, samples, pairs, o.runs);
+    if (!skip.empty())
+        std::printf("\nThe Windows build was not measured: %s.\n", skip.c_str());
+    return 0;
+}
+
+} // namespace
+} // namespace bench
+
+int main(int argc, char** argv)
+{
+    try {
+        return bench::Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "window_bench: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and runs them all, printing markdown tables and a
+# closing table of targets; the whole report is also left in
+# build/bench/RESULTS.md. Figures are printed, never judged by the exit
+# code: a missed target does not fail. Takes a few minutes.
+#   bash scripts/bench.sh
+# Runs the Windows build under wine too when build/win64/app/SortDemo.exe
+# and wine64 are there (build it with the win64 preset first).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$root/build/bench
+report=$build/RESULTS.md
+
+required_packages=(
+  cmake g++ ninja-build pkg-config qt6-base-dev libxcb1-dev fonts-dejavu-core
+  libbenchmark-dev valgrind libx11-dev libxdo-dev xvfb xauth xdotool
+)
+# The Windows side is measured only when these can be had.
+optional_packages=(wine64 g++-mingw-w64-x86-64)
+
+missing() {
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+  done
+}
+install_missing() {
+  local wanted
+  wanted=$(missing "$@")
+  [ -z "$wanted" ] && return 0
+  echo "Installing: $wanted"
+  local sudo_cmd=
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=sudo
+  if [ -z "${apt_updated:-}" ]; then
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get update -qq
+    apt_updated=1
+  fi
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends $wanted
+}
+install_missing "${required_packages[@]}"
+install_missing "${optional_packages[@]}" || echo "Could not install ${optional_packages[*]}: the Windows side is skipped."
+
+if ! grep -q SORTDEMO_BENCH CMakeLists.txt; then
+  echo "The top-level CMakeLists.txt has no SORTDEMO_BENCH option adding bench/." >&2
+  exit 1
+fi
+echo "== Building the benchmarks (Release, $build)"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORTDEMO_BACKEND=qt \
+  -DSORTDEMO_TESTS=OFF -DSORTDEMO_BENCH=ON >/dev/null
+cmake --build "$build"
+bin=$build/bench
+logs=$build/logs
+rm -rf "$logs"
+mkdir -p "$logs"
+
+# Everything below prints markdown into the report as well as the terminal;
+# what carries a verdict is gathered once more for the closing table.
+exec > >(tee "$report") 2>&1
+set +e
+record() { tee -a "$logs/verdicts.md"; }
+
+cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
+echo "# Benchmark results"
+echo
+echo "$(date '+%Y-%m-%d %H:%M %Z'); $(nproc) cores, ${cpu:-unknown CPU}; Qt $(pkg-config --modversion Qt6Widgets 2>/dev/null || echo 6);" \
+  "load average at start $(cut -d' ' -f1-3 /proc/loadavg). Built with -O3 (Release), program and bare programs alike."
+
+echo
+echo "## The sort behind Sort array"
+echo
+# Median of 5 repetitions, each as long as Google Benchmark needs.
+"$bin/sort_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv 2>/dev/null >"$logs/sort_bench.csv"
+time_of() { awk -F, -v n="\"$1_median\"" '$1 == n { printf "%.0f", $4 }' "$logs/sort_bench.csv"; }
+# Inclusive instructions of one call, counted only inside the routine.
+calls=1000
+instructions_of() { # instructions_of ours|floor FUNCTION
+  valgrind --tool=callgrind --callgrind-out-file="$logs/callgrind.$1" --toggle-collect="$2" \
+    "$bin/sort_count" "$1" "$calls" >"$logs/callgrind.$1.log" 2>&1 || return 1
+  awk -v n="$calls" '/^totals:/ { printf "%.0f", $2 / n }' "$logs/callgrind.$1"
+}
+ours_ns=$(time_of BM_RunSortDemonstration)
+floor_ns=$(time_of BM_FloorSort)
+ours_ir=$(instructions_of ours 'RunSortDemonstration*')
+floor_ir=$(instructions_of floor 'FloorSortDemonstration*')
+echo "| Routine | CPU time per call, ns (median of 5) | Instructions per call (callgrind, mean of $calls) |"
+echo "|---|---|---|"
+echo "| RunSortDemonstration | ${ours_ns:-n/a} | ${ours_ir:-n/a} |"
+echo "| floor: plain 100-pass bubble sort (bench/floor_sort.cpp) | ${floor_ns:-n/a} | ${floor_ir:-n/a} |"
+echo
+echo "| Target | Ours | Floor | Ratio | Limit | |"
+echo "|---|---|---|---|---|---|"
+if [ -n "$ours_ir" ] && [ -n "$floor_ir" ]; then
+  awk -v o="$ours_ir" -v f="$floor_ir" 'BEGIN {
+    r = o / f
+    printf "| sort instructions | %d | %d | %.2fx | ≤ 1.50x | %s |\n", o, f, r, (r <= 1.5 ? "MET" : "MISSED") }'
+else
+  echo "| sort instructions | n/a | n/a | n/a | ≤ 1.50x | NOT MEASURED |"
+fi | record
+
+# A private X server for the count below; the window benchmark starts its own.
+xvfb_pid=
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; }
+trap cleanup EXIT
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$logs/xvfb-count.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 15 display_number <&"$display_fd" || display_number=
+
+echo
+echo "## Work behind the times, free of the machine's load"
+echo
+echo "Instructions run (callgrind) from the program's first instruction until it asks the X server to map its"
+echo "window, and from the Sort array click's handler being called until the box is asked to map. Not targets:"
+echo "they explain the times below, which the machine's other work can stretch."
+echo
+# Waits until the process has used no CPU for a second (at most a minute).
+wait_idle() {
+  local before after
+  for _ in $(seq 60); do
+    before=$(awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null) || return
+    sleep 1
+    after=$(awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null) || return
+    [ "$before" = "$after" ] && return
+  done
+}
+# work_counts PROGRAM: "to-map to-box", each a count or n/a.
+work_counts() {
+  local name
+  name=$(basename "$1")
+  local map_out=$logs/callgrind.map.$name box_out=$logs/callgrind.box.$name
+  rm -f "$map_out"* "$box_out"*
+  export DISPLAY=:$display_number QT_QPA_PLATFORM=xcb
+  # Until the first map: a dump just before the first xcb_map_window.
+  valgrind --tool=callgrind --callgrind-out-file="$map_out" --dump-before=xcb_map_window "$1" \
+    >"$map_out.log" 2>&1 &
+  local pid=$!
+  wait_for_file "$map_out.1" "$pid"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  # Press to box: collected only inside the clicked signal, whose handler
+  # shows the box; the dump before the box's map ends the count.
+  valgrind --tool=callgrind --callgrind-out-file="$box_out" --toggle-collect='QAbstractButton::clicked*' \
+    --dump-before=xcb_map_window "$1" >"$box_out.log" 2>&1 &
+  pid=$!
+  wait_for_file "$box_out.1" "$pid"
+  wait_idle "$pid"
+  local window X Y
+  window=$(xdotool search --name '^FormMain\. Vashtel$' 2>/dev/null | head -1)
+  if [ -n "$window" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^[XY]=')"
+    xdotool mousemove $((X + 617)) $((Y + 141)) click 1
+    wait_for_file "$box_out.2" "$pid"
+  fi
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  unset DISPLAY QT_QPA_PLATFORM
+  echo "$(totals "$map_out.1") $(totals "$box_out.2")"
+}
+wait_for_file() { # wait_for_file FILE PID: until callgrind has written FILE, or PID is gone (2 minutes at most)
+  for _ in $(seq 1200); do
+    [ -s "$1" ] && grep -q '^totals:' "$1" && return
+    kill -0 "$2" 2>/dev/null || return
+    sleep 0.1
+  done
+}
+totals() { [ -f "$1" ] && awk '/^totals:/ { found = 1; print $2 } END { if (!found) print "n/a" }' "$1" || echo n/a; }
+ratio() { awk -v o="$1" -v b="$2" 'BEGIN { if (o + 0 > 0 && b + 0 > 0) printf "%.2fx", o / b; else print "n/a" }'; }
+if [ -n "$display_number" ]; then
+  read -r ours_map ours_box < <(work_counts "$build/app/sortdemo")
+  read -r bare_map bare_box < <(work_counts "$bin/bare_qt")
+  echo "| Program | Instructions until the window is mapped | Instructions from the click's handler to the box's map |"
+  echo "|---|---|---|"
+  echo "| sortdemo (Qt 6) | $ours_map | $ours_box |"
+  echo "| bare Qt 6 window | $bare_map | $bare_box |"
+  echo "| ratio | $(ratio "$ours_map" "$bare_map") | $(ratio "$ours_box" "$bare_box") |"
+else
+  echo "Xvfb did not start; not counted."
+fi
+kill "$xvfb_pid" 2>/dev/null
+xvfb_pid=
+
+echo
+echo "## The program's window: start-up, Sort array press to box, peak memory"
+window_args=(--runs 11 --qt-ours "$build/app/sortdemo" --qt-bare "$bin/bare_qt" --xlib "$bin/bare_xlib"
+  --log-dir "$logs")
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+[ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
+if [ -x "$wine" ]; then
+  window_args+=(--wine "$wine" --wineserver "$wineserver" --wineprefix "$build/wineprefix"
+    --win-ours "$root/build/win64/app/SortDemo.exe" --win-bare "$bin/bare_win32.exe")
+fi
+"$bin/window_bench" "${window_args[@]}" 2>"$logs/window_bench.log" | record
+[ "${PIPESTATUS[0]}" -eq 0 ] || echo "The window benchmark failed: $(tail -1 "$logs/window_bench.log")"
+
+echo
+echo "## Soak: Sort array pressed 10,000 times in one process"
+"$bin/soak_qt" 10000 100 2>"$logs/soak_qt.log" | record
+[ "${PIPESTATUS[0]}" -eq 0 ] || echo "The soak did not complete; see $logs/soak_qt.log."
+
+echo
+echo "## Targets"
+echo
+echo "| Target | Ours | Reference | Ratio | Limit | |"
+echo "|---|---|---|---|---|---|"
+grep -E '\| (MET|MISSED|NOT MEASURED) \|$' "$logs/verdicts.md" | grep -v '^| sortdemo code in process'
+# The soak's row, reshaped: memory at the end against after the warm-up.
+grep '^| sortdemo code in process' "$logs/verdicts.md" | awk -F'|' '{
+  gsub(/ /, "", $3)
+  printf "| soak: resident memory over %s presses |%s|%s|%s|%s|%s|\n", $3, $6, $5, $7, $8, $9 }'
+echo
+echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg). Logs: $logs."
