@@ -14,6 +14,8 @@ import xml.etree.ElementTree as ElementTree
 
 import pefile
 
+from report import Report
+
 MACHINES = {
     'i386': (pefile.MACHINE_TYPE['IMAGE_FILE_MACHINE_I386'], pefile.OPTIONAL_HEADER_MAGIC_PE, 'PE32'),
     'amd64': (pefile.MACHINE_TYPE['IMAGE_FILE_MACHINE_AMD64'], pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS, 'PE32+'),
@@ -48,20 +50,6 @@ COMMON_CONTROLS = {
     'publicKeyToken': '6595b64144ccf1df',
     'language': '*',
 }
-
-
-class Report:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def check(self, ok, what):
-        print(('ok   ' if ok else 'FAIL ') + what)
-        if ok:
-            self.passed += 1
-        else:
-            self.failed += 1
-        return ok
 
 
 def resources(pe):

@@ -10,19 +10,7 @@ Prints each check and the totals; exits 1 if any check failed.
 import sys
 import zipfile
 
-
-class Report:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def check(self, ok, what):
-        print(('ok   ' if ok else 'FAIL ') + what)
-        if ok:
-            self.passed += 1
-        else:
-            self.failed += 1
-        return ok
+from report import Report
 
 
 def check_readme(report, text, version):
