@@ -105,17 +105,23 @@ int main(int argc, char** argv)
     qtApplication.installEventFilter(&closer);
     Settle();
 
+    // Readings at the warm-up's end, ten times as far, and so on: a leak
+    // grows at every step, a cache that fills up once stops growing.
+    std::string readings;
     const auto start = std::chrono::steady_clock::now();
     long afterWarmUp = 0;
-    for (int i = 1; i <= presses; ++i) {
+    long atEnd = 0;
+    for (int i = 1, next = warmUp; i <= presses; ++i) {
         Click(sortArray);
-        if (i == warmUp) {
+        if (i == next || i == presses) {
             Settle();
-            afterWarmUp = ResidentKiB();
+            atEnd = ResidentKiB();
+            if (i == warmUp)
+                afterWarmUp = atEnd;
+            readings += (readings.empty() ? "" : ", ") + std::to_string(atEnd) + " KiB after " + std::to_string(i);
+            next *= 10;
         }
     }
-    Settle();
-    const long atEnd = ResidentKiB();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double growth = 100.0 * static_cast<double>(atEnd - afterWarmUp) / static_cast<double>(afterWarmUp);
 
@@ -126,7 +132,8 @@ int main(int argc, char** argv)
     std::printf("| sortdemo code in process | %d | %d | %ld KiB | %ld KiB | %+.2f %% | < 1 %% | %s |\n", presses,
                 closer.seen, afterWarmUp, atEnd, growth,
                 closer.seen != presses ? "NOT MEASURED" : (growth < 1.0 ? "MET" : "MISSED"));
-    std::printf("\n%.1f s in all, %.2f ms a press including its box.\n", seconds, 1000.0 * seconds / presses);
+    std::printf("\nResident memory: %s presses. %.1f s in all, %.2f ms a press including its box.\n", readings.c_str(),
+                seconds, 1000.0 * seconds / presses);
     FormMain->Close();
     return closer.seen == presses ? 0 : 1;
 }

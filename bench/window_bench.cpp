@@ -15,11 +15,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,8 @@ constexpr double kPressToBoxLimitMs = 16.0;
 // After the map, time for the first paint, so that the peak includes it
 // and the button takes clicks.
 constexpr auto kSettle = std::chrono::milliseconds(500);
+// Between runs, for what the last program left behind to finish.
+constexpr auto kPause = std::chrono::milliseconds(300);
 
 struct Program {
     std::string label;
@@ -249,7 +254,9 @@ void PrintTables(const std::vector<Program>& programs, const std::vector<Samples
                     FormatSummary(Summarize(samples[i].pressToBoxMs), 2).c_str(),
                     FormatSummary(Summarize(samples[i].peakMiB), 1).c_str(), samples[i].problems.size(), runs);
     }
-    std::printf("\nMedian (minimum–maximum) of %d runs after one warm-up run each; the programs take turns.\n", runs);
+    std::printf("\nMedian (minimum–maximum) of %d runs after one warm-up run each; the programs take turns, in a "
+                "new order each round.\n",
+                runs);
 
     std::printf("\n| Target | Ours | Bare, same toolkit | Ratio | Limit | |\n");
     std::printf("|---|---|---|---|---|---|\n");
@@ -342,15 +349,26 @@ int Main(int argc, char** argv)
     for (const Program& program : programs)
         RunOnce(program, watcher, nullptr, o.verbose);
     std::vector<Samples> samples(programs.size());
+    // A new order each round, the same from one invocation to the next: a
+    // program that always followed wine's would pay for wine winding down.
+    std::vector<std::size_t> order(programs.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::mt19937 shuffle(20261215);
     for (int run = 0; run < o.runs; ++run) {
         std::fprintf(stderr, "window_bench: round %d of %d\n", run + 1, o.runs);
-        for (std::size_t i = 0; i < programs.size(); ++i)
+        std::shuffle(order.begin(), order.end(), shuffle);
+        for (std::size_t i : order) {
+            watcher.Idle(Clock::now() + kPause);
             RunOnce(programs[i], watcher, &samples[i], o.verbose);
+        }
     }
 
     PrintTables(programs, samples, pairs, o.runs);
-    if (!skip.empty())
+    if (!skip.empty()) {
+        for (const char* what : {"start-up", "peak memory", "press to box"})
+            std::printf("| Win32 (wine) %s | n/a | n/a | n/a | | NOT MEASURED |\n", what);
         std::printf("\nThe Windows build was not measured: %s.\n", skip.c_str());
+    }
     return 0;
 }
 
