@@ -69,23 +69,8 @@ void Settle()
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Soak(QApplication& qtApplication, int presses, int warmUp)
 {
-    const int presses = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const int warmUp = argc > 2 ? std::atoi(argv[2]) : 100;
-    if (presses <= warmUp || warmUp < 1) {
-        std::fprintf(stderr, "usage: %s [PRESSES [WARM_UP]], PRESSES > WARM_UP >= 1\n", argv[0]);
-        return 2;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-
-    int qtArgc = 1;
-    char arg0[] = "soak_qt/";
-    char* qtArgv[] = {arg0, nullptr};
-    QApplication qtApplication(qtArgc, qtArgv);
     ui::TApplication application;
     application.Initialize();
     application.MainFormOnTaskBar = true;
@@ -136,4 +121,29 @@ int main(int argc, char** argv)
                 seconds, 1000.0 * seconds / presses);
     FormMain->Close();
     return closer.seen == presses ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int presses = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int warmUp = argc > 2 ? std::atoi(argv[2]) : 100;
+    if (presses <= warmUp || warmUp < 1) {
+        std::fprintf(stderr, "usage: %s [PRESSES [WARM_UP]], PRESSES > WARM_UP >= 1\n", argv[0]);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    int qtArgc = 1;
+    char arg0[] = "soak_qt/";
+    char* qtArgv[] = {arg0, nullptr};
+    QApplication qtApplication(qtArgc, qtArgv);
+    try {
+        return Soak(qtApplication, presses, warmUp);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "soak_qt: %s\n", e.what());
+        return 1;
+    }
 }
