@@ -211,4 +211,4 @@ grep '^| sortdemo code in process' "$logs/verdicts.md" | awk -F'|' '{
   gsub(/ /, "", $3)
   printf "| soak: resident memory over %s presses |%s|%s|%s|%s|%s|\n", $3, $6, $5, $7, $8, $9 }'
 echo
-echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg). Logs: $logs."
+echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg). Logs: ${logs#"$root"/}."
