@@ -1,6 +1,7 @@
 #include "ModalWatcher.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QTest>
 #include <QWindow>
@@ -46,7 +47,7 @@ void ModalWatcher::Poll()
         whileOpen(*box);
     switch (how_) {
     case Dismiss::ClickOk:
-        ClickWidget(box->button(QMessageBox::Ok));
+        ClickWidget(box->defaultButton());
         break;
     case Dismiss::Enter:
         PressKey(box, Qt::Key_Return);

@@ -4,7 +4,6 @@
 #include "ui/MessageBox.h"
 
 #include <QCoreApplication>
-#include <QIcon>
 #include <QPushButton>
 
 #include <optional>
@@ -36,13 +35,16 @@ private:
 
 void ShowModalBox(QWidget* owner, const std::string& text, const std::string& title, QMessageBox::Icon icon)
 {
-    QMessageBox box(icon, FromAnsi(title), FromAnsi(text), QMessageBox::Ok, owner);
+    QMessageBox box(icon, FromAnsi(title), FromAnsi(text), QMessageBox::NoButton, owner);
     // A title bar with a close button only, as message boxes have.
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     box.setWindowModality(Qt::ApplicationModal);
-    box.button(QMessageBox::Ok)->setIcon(QIcon());
-    box.setEscapeButton(QMessageBox::Ok);
-    box.setDefaultButton(QMessageBox::Ok);
+    // A plain OK button rather than the standard one, which would look up
+    // an icon in the desktop's theme (most of the time a press takes) only
+    // for a button that shows none.
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setEscapeButton(ok);
+    box.setDefaultButton(ok);
     std::optional<EmptyApplicationName> emptyName;
     if (title.empty())
         emptyName.emplace();
