@@ -52,7 +52,7 @@ protected:
         if (event->type() == QEvent::Show) {
             if (auto* box = qobject_cast<QMessageBox*>(object)) {
                 ++seen;
-                QTimer::singleShot(0, box, [box] { Click(box->button(QMessageBox::Ok)); });
+                QTimer::singleShot(0, box, [box] { Click(box->defaultButton()); });
             }
         }
         return false;
