@@ -6,6 +6,15 @@
 #include <cstdio>
 #include <exception>
 
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+#include <sanitizer/lsan_interface.h>
+// libxdo's window search and keyboard map are never freed by libxdo itself;
+// leak checking is for the program under test, which keeps it.
+#define SORTDEMO_E2E_IGNORE_HARNESS_LEAKS() __lsan_disable()
+#else
+#define SORTDEMO_E2E_IGNORE_HARNESS_LEAKS()
+#endif
+
 namespace e2e {
 namespace {
 
@@ -23,6 +32,7 @@ const TestContext& Context()
 // usage: sortdemo_e2e_tests [GoogleTest options] PATH-TO-SORTDEMO
 int main(int argc, char** argv)
 {
+    SORTDEMO_E2E_IGNORE_HARNESS_LEAKS();
     ::testing::InitGoogleTest(&argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s [GoogleTest options] PATH-TO-SORTDEMO\n", argv[0]);
