@@ -1,23 +1,13 @@
 #pragma once
 
-// <windows.h> for the back end's own sources, without the min/max macros
-// that break the standard library, and the common controls.
+// <windows.h> for the back end's own sources (the build leaves out its
+// min/max macros), and the common controls.
 
 // The component layer names some constants as <wingdi.h> does
 // (DEFAULT_CHARSET); declared first, the later macros shadow them with the
 // same values instead of breaking their declarations.
 #include "ui/Backend.h"
 #include "ui/Graphics.h"
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef STRICT
-#define STRICT
-#endif
 
 #include <windows.h>
 
