@@ -9,12 +9,6 @@
 //   The screen resolution the system is set to; it picks the layout to
 //   expect. At 96 every check runs; at 144 those of size and placement.
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <oleacc.h>
@@ -198,22 +192,17 @@ void Click(HWND window)
     ::SendInput(2, inputs, sizeof(INPUT));
 }
 
-// The rows of `window`'s face, inside its border, that hold dark pixels:
-// the height of its text as drawn on the screen.
-int InkHeight(HWND window)
+// The screen's pixels in `area`, 0x00RRGGBB, top row first; empty if the
+// copy failed.
+std::vector<DWORD> CaptureScreen(const RECT& area)
 {
-    constexpr int kInset = 4;
-    RECT bounds;
-    ::GetWindowRect(window, &bounds);
-    const int width = bounds.right - bounds.left - 2 * kInset;
-    const int height = bounds.bottom - bounds.top - 2 * kInset;
-    if (width <= 0 || height <= 0)
-        return 0;
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
     const HDC screen = ::GetDC(nullptr);
     const HDC memory = ::CreateCompatibleDC(screen);
     const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
     const HGDIOBJ previous = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, screen, bounds.left + kInset, bounds.top + kInset, SRCCOPY);
+    ::BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
     ::SelectObject(memory, previous);
     BITMAPINFOHEADER info{};
     info.biSize = sizeof info;
@@ -229,6 +218,24 @@ int InkHeight(HWND window)
     ::DeleteDC(memory);
     ::ReleaseDC(nullptr, screen);
     if (rows != height)
+        pixels.clear();
+    return pixels;
+}
+
+// The rows of `window`'s face, inside its border, that hold dark pixels:
+// the height of its text as drawn on the screen.
+int InkHeight(HWND window)
+{
+    constexpr int kInset = 4;
+    RECT bounds;
+    ::GetWindowRect(window, &bounds);
+    const RECT face{bounds.left + kInset, bounds.top + kInset, bounds.right - kInset, bounds.bottom - kInset};
+    const int width = face.right - face.left;
+    const int height = face.bottom - face.top;
+    if (width <= 0 || height <= 0)
+        return 0;
+    const std::vector<DWORD> pixels = CaptureScreen(face);
+    if (pixels.empty())
         return 0;
     int first = -1;
     int last = -1;
@@ -309,13 +316,11 @@ bool SaveScreenshot(const std::string& path)
 {
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int height = ::GetSystemMetrics(SM_CYSCREEN);
-    const HDC screen = ::GetDC(nullptr);
-    const HDC memory = ::CreateCompatibleDC(screen);
-    const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    const HGDIOBJ previous = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    ::SelectObject(memory, previous);
+    const std::vector<DWORD> screen = CaptureScreen(RECT{0, 0, width, height});
+    if (screen.empty())
+        return false;
 
+    // Rows bottom up, each of blue, green, red bytes padded to four bytes.
     BITMAPINFOHEADER info{};
     info.biSize = sizeof info;
     info.biWidth = width;
@@ -325,13 +330,16 @@ bool SaveScreenshot(const std::string& path)
     info.biCompression = BI_RGB;
     const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
     std::vector<unsigned char> pixels(static_cast<std::size_t>(stride) * static_cast<DWORD>(height));
-    const int rows = ::GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(),
-                                 reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    if (rows != height)
-        return false;
+    for (int y = 0; y < height; ++y) {
+        unsigned char* row = pixels.data() + static_cast<std::size_t>(height - 1 - y) * stride;
+        for (int x = 0; x < width; ++x) {
+            const DWORD pixel =
+                screen[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+            row[3 * x] = static_cast<unsigned char>(pixel & 0xFF);
+            row[3 * x + 1] = static_cast<unsigned char>((pixel >> 8) & 0xFF);
+            row[3 * x + 2] = static_cast<unsigned char>((pixel >> 16) & 0xFF);
+        }
+    }
 
     BITMAPFILEHEADER file{};
     file.bfType = 0x4D42;
