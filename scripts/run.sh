@@ -17,6 +17,7 @@ fi
 echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running on a private virtual X server instead."
 screenshot=$PWD/build/linux/sortdemo-screenshot.png
 source scripts/lib/private-x.sh
+source scripts/lib/program-windows.sh
 app=
 cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null || true; stop_private_x; }
 trap cleanup EXIT
@@ -25,14 +26,12 @@ PRIVATE_X_SCREEN=1024x768x24 start_private_x wm   # title bars, so the screensho
 "$program" &
 app=$!
 
-wait_for 10 "the main window" xdotool search --onlyvisible --name '^FormMain\. Vashtel$'
-main=$(xdotool search --onlyvisible --name '^FormMain\. Vashtel$' | head -1)
+wait_for 10 "the main window" main_window
+main=$(main_window)
 
 # Sort array sits at (529, 129), 177 x 25, in the client area.
 xdotool mousemove --window "$main" 617 141 click 1
-find_box() { xdotool search --onlyvisible --class sortdemo | grep -vx "$main" | head -1; }
-box_up() { [ -n "$(find_box)" ]; }
-wait_for 10 "the message box" box_up
+wait_for 10 "the message box" box_open
 sleep 0.3
 import -window root "$screenshot"
 echo "Screenshot of the window with its message box: $screenshot"

@@ -13,6 +13,7 @@ cmake --preset linux >/dev/null && cmake --build --preset linux --target sortdem
 cmake --preset win64 >/dev/null && cmake --build --preset win64 --target SortDemo
 
 source scripts/lib/private-x.sh
+source scripts/lib/program-windows.sh
 pids=()
 cleanup() {
   /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
@@ -22,9 +23,6 @@ cleanup() {
 trap cleanup EXIT
 start_private_x wm
 
-main_window() { xdotool search --onlyvisible --name '^FormMain\. Vashtel$' | head -1; }
-other_window() { xdotool search --onlyvisible --class "$1" | grep -vx "$(main_window)" | head -1; }
-box_open() { [ -n "$(other_window "$1")" ]; }
 shoot() { # shoot <window> <file>: the window with its frame, as a small PNG
   sleep 0.5
   import -frame -window "$1" "$2.tmp.png"
@@ -44,7 +42,7 @@ take() {
   shoot "$window" "$shots/$name-window.png"
   xdotool mousemove --window "$window" 617 141 click 1   # Sort array
   wait_for 60 "the $name box" box_open "$class"
-  shoot "$(other_window "$class")" "$shots/$name-box.png"
+  shoot "$(box_window "$class")" "$shots/$name-box.png"
   xdotool key Return
   sleep 1
   xdotool mousemove --window "$window" 668 20 click 1    # OK

@@ -5,6 +5,7 @@
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/../scripts/lib/private-x.sh"
+source "$(dirname "$0")/../scripts/lib/program-windows.sh"
 app=
 cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null || true; stop_private_x; }
 trap cleanup EXIT
@@ -16,7 +17,7 @@ error_box() { xdotool search --onlyvisible --name '^SortDemo$' | head -1; }
 wait_for 15 "the error box" error_box
 box=$(error_box)
 echo "ok: the error box is up"
-if xdotool search --onlyvisible --name '^FormMain\. Vashtel$' >/dev/null 2>&1; then
+if main_window >/dev/null; then
   echo "FAILED: a main window opened from a broken description"
   exit 1
 fi

@@ -7,6 +7,7 @@ set -euo pipefail
 build=$1 source=$2
 work=$(mktemp -d)
 source "$source/scripts/lib/private-x.sh"
+source "$source/scripts/lib/program-windows.sh"
 app=
 cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null || true; stop_private_x; rm -rf "$work"; }
 trap cleanup EXIT
@@ -55,7 +56,6 @@ check "the theme icon is the Windows icon's picture" same_picture
 start_private_x
 "$root/usr/bin/sortdemo" 2>"$work/stderr" &
 app=$!
-main_window() { xdotool search --onlyvisible --name '^FormMain\. Vashtel$' | head -1; }
 wait_for 10 "the installed program's window" main_window || true
 window=$(main_window 2>/dev/null || true)
 check "the installed program opens its window" test -n "$window"

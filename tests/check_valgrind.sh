@@ -8,6 +8,7 @@ set -euo pipefail
 program=$1 suppressions=$2
 work=$(mktemp -d)
 source "$(dirname "$0")/../scripts/lib/private-x.sh"
+source "$(dirname "$0")/../scripts/lib/program-windows.sh"
 app=
 cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null || true; stop_private_x; rm -rf "$work"; }
 trap cleanup EXIT
@@ -16,10 +17,6 @@ start_private_x wm   # the window manager gives the box the keyboard focus when 
 valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite --show-leak-kinds=definite \
   --error-exitcode=99 --suppressions="$suppressions" --log-file="$work/memcheck.log" "$program" &
 app=$!
-main_window() { xdotool search --onlyvisible --name '^FormMain\. Vashtel$' | head -1; }
-box_count() { xdotool search --onlyvisible --class sortdemo | grep -cvx "$(main_window)" || true; }
-box_open() { [ "$(box_count)" -ge 1 ]; }
-box_closed() { [ "$(box_count)" -eq 0 ]; }
 
 wait_for 60 "the main window" main_window  # valgrind is slow
 window=$(main_window)
