@@ -1,8 +1,8 @@
 #include "UnitMain.h"
 
-#include "demo/SortDemo.h"
-#include "ui/MessageBox.h"
-#include "ui/MethodTable.h"
+#include "demo/SortDemonstration.h"
+#include "ui/core/MethodTable.h"
+#include "ui/core/Platform.h"
 
 TFormMain* FormMain = nullptr;
 
@@ -18,10 +18,8 @@ const ui::TMethodTable& TFormMain::PublishedMethods()
 
 // The components come from the form description; the fields find them by name.
 TFormMain::TFormMain(ui::TComponent* Owner)
-    : ui::TForm(Owner, "TFormMain", PublishedMethods()),
-      btnOk(FieldAddress<ui::TButton>("btnOk")),
-      btnCancel(FieldAddress<ui::TButton>("btnCancel")),
-      btnSoftArray(FieldAddress<ui::TButton>("btnSoftArray"))
+    : ui::TForm(Owner, "TFormMain", PublishedMethods()), btnOk(FieldAddress<ui::TButton>("btnOk")),
+      btnCancel(FieldAddress<ui::TButton>("btnCancel")), btnSoftArray(FieldAddress<ui::TButton>("btnSoftArray"))
 {
 }
 

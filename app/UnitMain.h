@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/Button.h"
-#include "ui/Form.h"
+#include "ui/core/Button.h"
+#include "ui/core/Form.h"
 
 class TFormMain : public ui::TForm {
 public:

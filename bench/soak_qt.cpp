@@ -4,9 +4,9 @@
 // memory grew between the end of a warm-up and the last press.
 //
 //   soak_qt [PRESSES [WARM_UP]]      default 10000 and 100
-#include "QtForm.h"
 #include "app/UnitMain.h"
-#include "ui/Application.h"
+#include "ui/core/Application.h"
+#include "ui/forms/FormReader.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -72,11 +72,13 @@ void Settle()
 int Soak(QApplication& qtApplication, int presses, int warmUp)
 {
     ui::TApplication application;
+    application.FormLoader = ui::DescriptionLoader();
     application.Initialize();
     application.MainFormOnTaskBar = true;
     application.CreateForm(&FormMain);
     FormMain->Show();
-    QWidget* window = FormMain->Handle()->widget;
+    // On this back end a form's handle is the address of its window.
+    QWidget* window = reinterpret_cast<QWidget*>(FormMain->Handle());
     QPushButton* sortArray = nullptr;
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
         if (button->text() == QStringLiteral("Sort array"))

@@ -1,5 +1,5 @@
 // Time per call of the Sort array command's work, beside the floor.
-#include "demo/SortDemo.h"
+#include "demo/SortDemonstration.h"
 #include "floor_sort.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Calls one sort routine N times, for counting instructions under
 // callgrind with --toggle-collect on that routine's name. Prints how many
 // of the calls found the array sorted, so the work cannot be left out.
-#include "demo/SortDemo.h"
+#include "demo/SortDemonstration.h"
 #include "floor_sort.h"
 
 #include <cstdio>

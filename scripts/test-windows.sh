@@ -26,13 +26,13 @@ for preset in win32 win64; do
 done
 
 echo "== The 32-bit program as a file"
-$python tests/win32/check_pe.py build/win32/app/SortDemo.exe i386 --form app/UnitMain.dfm || fail "32-bit file checks"
+$python tests/packaging/windows/check_pe.py build/win32/app/SortDemo.exe i386 --form app/UnitMain.dfm || fail "32-bit file checks"
 echo "== The 64-bit program as a file"
-$python tests/win32/check_pe.py build/win64/app/SortDemo.exe amd64 --form app/UnitMain.dfm || fail "64-bit file checks"
+$python tests/packaging/windows/check_pe.py build/win64/app/SortDemo.exe amd64 --form app/UnitMain.dfm || fail "64-bit file checks"
 
 echo "== The file checks refuse a program that needs the C++ runtime's DLLs"
-x86_64-w64-mingw32-g++-posix -O1 tests/win32/dynamic_runtime.cpp -o "$out/dynamic_runtime.exe"
-if refusal=$($python tests/win32/check_pe.py "$out/dynamic_runtime.exe" amd64 --name dynamic_runtime.exe); then
+x86_64-w64-mingw32-g++-posix -O1 tests/packaging/windows/dynamic_runtime.cpp -o "$out/dynamic_runtime.exe"
+if refusal=$($python tests/packaging/windows/check_pe.py "$out/dynamic_runtime.exe" amd64 --name dynamic_runtime.exe); then
   fail "check_pe.py accepted a program that imports the C++ runtime"
 elif grep -q '^FAIL imports system DLLs only: .*libstdc++-6.dll' <<<"$refusal"; then
   echo "ok   refused: $(grep '^FAIL imports' <<<"$refusal")"
@@ -42,9 +42,9 @@ else
 fi
 
 echo "== The file checks refuse a program built without ASLR and no-execute data"
-x86_64-w64-mingw32-g++-posix -O1 -static tests/win32/dynamic_runtime.cpp -o "$out/unhardened.exe" \
+x86_64-w64-mingw32-g++-posix -O1 -static tests/packaging/windows/dynamic_runtime.cpp -o "$out/unhardened.exe" \
   -Wl,--disable-dynamicbase,--disable-nxcompat,--disable-high-entropy-va,--disable-reloc-section
-refusal=$($python tests/win32/check_pe.py "$out/unhardened.exe" amd64 --name unhardened.exe || true)
+refusal=$($python tests/packaging/windows/check_pe.py "$out/unhardened.exe" amd64 --name unhardened.exe || true)
 for refused in IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE IMAGE_DLLCHARACTERISTICS_NX_COMPAT \
   IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA 'a base relocation directory'; do
   if grep -q "^FAIL $refused" <<<"$refusal"; then
@@ -61,7 +61,7 @@ if ! zip=$(bash scripts/package-windows.sh); then
 elif [ "$zip" != "build/win32/SortDemo-$version-win32.zip" ]; then
   fail "package-windows.sh made \"$zip\", not build/win32/SortDemo-$version-win32.zip"
 else
-  $python tests/win32/check_zip.py "$zip" build/win32/app/SortDemo.exe "$version" || fail "zip checks"
+  $python tests/packaging/windows/check_zip.py "$zip" build/win32/app/SortDemo.exe "$version" || fail "zip checks"
 fi
 
 echo "== The 64-bit program end to end under wine"

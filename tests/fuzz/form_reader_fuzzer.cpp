@@ -2,10 +2,11 @@
 // either build a form or be rejected with an Exception naming its line;
 // anything else (a crash, a hang, another exception, a sanitizer report)
 // is a finding.
-#include "ui/Application.h"
-#include "ui/Exception.h"
-#include "ui/Form.h"
-#include "ui/MethodTable.h"
+#include "ui/core/Application.h"
+#include "ui/core/Exception.h"
+#include "ui/core/Form.h"
+#include "ui/core/MethodTable.h"
+#include "ui/forms/FormReader.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // Forms need the application object; the toolkit is never opened.
     static ui::TApplication application;
+    if (!application.FormLoader)
+        application.FormLoader = ui::DescriptionLoader();
     try {
         FuzzForm form(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const ui::Exception& e) {

@@ -1,0 +1,214 @@
+// The program's own start-up routine and main form, on the headless back
+// end: the whole program without a display, driven as the user would.
+
+#include "app/UnitMain.h"
+#include "ui/backend/fake/FakeToolkit.h"
+#include "ui/core/Application.h"
+#include "ui/entry/ProgramEntry.h"
+#include "ui/forms/FormReader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ui;
+using fake::FakeButton;
+using fake::FakeForm;
+
+std::string ReadFile(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class Program : public testing::Test {
+public:
+    using Step = std::function<void(FakeForm& window)>;
+
+protected:
+    Program()
+    {
+        // The program's variable outlives the application object that frees its form.
+        FormMain = nullptr;
+        fake::SetFormResource("TFormMain", ReadFile(MAIN_FORM_DESCRIPTION));
+        application.FormLoader = DescriptionLoader();
+    }
+    ~Program() override
+    {
+        fake::ClearFormResources();
+        fake::OnNextOpen(nullptr);
+    }
+
+    // Runs the start-up routine; once its loop runs, the user takes `steps`
+    // on the main window. Returns the routine's exit code.
+    static int RunProgramWith(std::vector<Step> steps)
+    {
+        fake::OnNextOpen([steps = std::move(steps)](fake::FakeToolkit& toolkit) {
+            for (const Step& step : steps)
+                toolkit.Then([step] { step(MainWindow()); });
+        });
+        return ProgramMain();
+    }
+
+    static FakeForm& MainWindow()
+    {
+        return *fake::Toolkit()->FormById(reinterpret_cast<backend::WindowId>(FormMain->Handle()));
+    }
+
+    TApplication application;
+};
+
+// The window's buttons: caption, bounds, in tab order.
+struct ButtonLayout {
+    std::string caption;
+    TRect bounds;
+};
+
+std::vector<ButtonLayout> Layout(const FakeForm& window)
+{
+    std::vector<ButtonLayout> layout;
+    for (const FakeButton* button : window.Buttons())
+        layout.push_back({button->Caption(), button->Bounds()});
+    return layout;
+}
+
+bool operator==(const ButtonLayout& a, const ButtonLayout& b)
+{
+    return a.caption == b.caption && a.bounds == b.bounds;
+}
+
+std::ostream& operator<<(std::ostream& out, const ButtonLayout& b)
+{
+    return out << b.caption << " at " << b.bounds.Left << "," << b.bounds.Top << " " << b.bounds.Width << "x"
+               << b.bounds.Height;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Program, OpensTheMainWindowAsDescribed)
+{
+    std::vector<ButtonLayout> layout;
+    std::string caption, focused;
+    TSize client;
+    bool ownTaskbarButton = false;
+    EXPECT_EQ(RunProgramWith({[&](FakeForm& window) {
+                                  layout = Layout(window);
+                                  caption = window.Caption();
+                                  client = window.ClientSize();
+                                  focused = window.Focused() ? window.Focused()->Caption() : "";
+                                  ownTaskbarButton = window.Options().ownTaskbarButton;
+                              },
+                              [](FakeForm& window) { window.Button("OK")->Click(); }}),
+              0);
+    EXPECT_EQ(caption, "FormMain. Vashtel");
+    EXPECT_EQ(client, (TSize{714, 614}));
+    EXPECT_EQ(focused, "OK");
+    EXPECT_TRUE(ownTaskbarButton);
+    EXPECT_EQ(layout,
+              (std::vector<ButtonLayout>{
+                  {"OK", {631, 8, 75, 25}}, {"Cancel", {631, 39, 75, 25}}, {"Sort array", {529, 129, 177, 25}}}));
+}
+
+TEST_F(Program, ButtonsKeepTheirDistanceToTheRightEdgeWhenResized)
+{
+    std::vector<ButtonLayout> layout;
+    RunProgramWith({[](FakeForm& window) {
+                        window.Resize({914, 500});
+                    },
+                    [&](FakeForm& window) { layout = Layout(window); },
+                    [](FakeForm& window) { window.Button("Cancel")->Click(); }});
+    EXPECT_EQ(layout,
+              (std::vector<ButtonLayout>{
+                  {"OK", {831, 8, 75, 25}}, {"Cancel", {831, 39, 75, 25}}, {"Sort array", {729, 129, 177, 25}}}));
+}
+
+TEST_F(Program, SortArrayShowsTheOutcomeInABoxOwnedByTheWindow)
+{
+    bool okTookInput = true;
+    int boxes = 0;
+    const int exitCode = RunProgramWith({[&](FakeForm& window) {
+                                             fake::Toolkit()->WhileMessageShown = [&](const fake::ShownMessage&) {
+                                                 ++boxes;
+                                                 okTookInput = window.Button("OK")->Click();
+                                             };
+                                             window.Button("Sort array")->Click();
+                                             window.Button("Sort array")->Click();
+                                         },
+                                         [](FakeForm& window) { window.Button("OK")->Click(); }});
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(boxes, 2);
+    EXPECT_FALSE(okTookInput) << "the window took a click while its box was open";
+}
+
+TEST_F(Program, TheBoxNamesItsOwnerAndHasAnEmptyTitle)
+{
+    std::vector<fake::ShownMessage> shown;
+    backend::WindowId owner = 0;
+    RunProgramWith({[&](FakeForm& window) {
+                        owner = window.Id();
+                        window.Button("Sort array")->Click();
+                        shown = fake::Toolkit()->Messages();
+                    },
+                    [](FakeForm& window) { window.RequestClose(); }});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(owner, 0u);
+    EXPECT_EQ(shown[0].owner, owner);
+    EXPECT_EQ(shown[0].text, "Array is sorted.");
+    EXPECT_EQ(shown[0].caption, "");
+}
+
+struct Ending {
+    const char* name;
+    Program::Step step;
+};
+
+class ProgramEnding : public Program, public testing::WithParamInterface<Ending> {};
+
+TEST_P(ProgramEnding, HidesTheWindowAndExitsZero)
+{
+    bool ranOn = false;
+    EXPECT_EQ(RunProgramWith({GetParam().step, [&](FakeForm&) { ranOn = true; }}), 0);
+    EXPECT_FALSE(FormMain->Visible());
+    EXPECT_FALSE(ranOn) << "the loop went on after the window closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProgramEnding,
+                         testing::Values(Ending{"Ok", [](FakeForm& w) { w.Button("OK")->Click(); }},
+                                         Ending{"Cancel", [](FakeForm& w) { w.Button("Cancel")->Click(); }},
+                                         Ending{"TitleBar", [](FakeForm& w) { w.RequestClose(); }}),
+                         [](const testing::TestParamInfo<Ending>& info) { return info.param.name; });
+
+TEST_F(Program, NoDisplayIsOneLineOnStandardErrorAndExitOne)
+{
+    fake::FailNextOpen("cannot open display: DISPLAY is not set");
+    testing::internal::CaptureStderr();
+    const int exitCode = ProgramMain();
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(written, "SortDemo: cannot open display: DISPLAY is not set\n");
+    EXPECT_EQ(FormMain, nullptr);
+}
+
+TEST_F(Program, ABrokenFormDescriptionIsShownInAnErrorBoxAndExitsOne)
+{
+    fake::SetFormResource("TFormMain", "object FormMain: TFormMain\n  Caption = \n");
+    EXPECT_EQ(ProgramMain(), 1);
+    ASSERT_NE(fake::Toolkit(), nullptr);
+    const auto errors = fake::Toolkit()->Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].first, "SortDemo");
+    EXPECT_EQ(errors[0].second, "Form description, line 3: unexpected end of text, expected a value");
+    EXPECT_TRUE(fake::Toolkit()->Forms().empty()) << "a window was made for a form that failed";
+}
+
+} // namespace

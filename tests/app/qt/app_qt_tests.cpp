@@ -1,0 +1,402 @@
+// The program's own code in process, on Qt's offscreen platform: the main
+// window as built from its description, the box behind Sort array, errors
+// raised in handlers, and the start-up routine's endings.
+#include "ModalWatcher.h"
+#include "app/UnitMain.h"
+#include "ui/backend/qt/QtForm.h"
+#include "ui/core/Application.h"
+#include "ui/core/Exception.h"
+#include "ui/core/MethodTable.h"
+#include "ui/entry/ProgramEntry.h"
+#include "ui/forms/ComponentProperties.h"
+#include "ui/forms/FormReader.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontInfo>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using namespace ui;
+
+QWidget* Window(TForm& form)
+{
+    // On this back end a form's handle is the address of its window.
+    return reinterpret_cast<QWidget*>(form.Handle());
+}
+
+QPushButton* ButtonWidget(TForm& form, const QString& caption)
+{
+    for (QPushButton* button : Window(form)->findChildren<QPushButton*>()) {
+        if (button->text() == caption)
+            return button;
+    }
+    ADD_FAILURE() << "no button " << caption.toStdString();
+    return nullptr;
+}
+
+class InProcess : public testing::Test {
+protected:
+    InProcess()
+    {
+        application.FormLoader = DescriptionLoader();
+        // A hung loop fails the test instead of the whole run.
+        QObject::connect(&watchdog_, &QTimer::timeout, [] {
+            ADD_FAILURE() << "timed out";
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+            if (Application)
+                Application->Terminate();
+        });
+        watchdog_.setSingleShot(true);
+        watchdog_.start(20000);
+    }
+    ~InProcess() override { FormMain = nullptr; }
+
+    void ShowMainForm()
+    {
+        application.Initialize();
+        application.MainFormOnTaskBar = true;
+        application.CreateForm(&FormMain);
+        FormMain->Show();
+        QWidget* window = Window(*FormMain);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    TApplication application;
+
+private:
+    QTimer watchdog_;
+};
+
+TEST_F(InProcess, TheMainWindowHasItsSettings)
+{
+    ShowMainForm();
+    QWidget* window = Window(*FormMain);
+    EXPECT_EQ(window->windowTitle(), "FormMain. Vashtel");
+    EXPECT_EQ(window->size(), QSize(714, 614));
+    EXPECT_EQ(window->font().family(), "Tahoma");
+    EXPECT_EQ(window->font().pixelSize(), 11);
+    EXPECT_EQ(window->palette().color(QPalette::Window), window->palette().color(QPalette::Button));
+    const Qt::WindowFlags flags = window->windowFlags();
+    for (Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                Qt::WindowCloseButtonHint})
+        EXPECT_TRUE(flags.testFlag(hint)) << hint;
+    EXPECT_NE(window->minimumSize(), window->maximumSize()) << "the frame is resizable";
+
+    struct Expected {
+        QString caption;
+        QRect geometry;
+    };
+    const Expected expected[] = {
+        {"OK", {631, 8, 75, 25}},
+        {"Cancel", {631, 39, 75, 25}},
+        {"Sort array", {529, 129, 177, 25}},
+    };
+    QWidget* focus = window->focusWidget();
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.caption.toStdString());
+        QPushButton* button = ButtonWidget(*FormMain, e.caption);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->geometry(), e.geometry);
+        EXPECT_EQ(button->font().family(), "Tahoma");
+        EXPECT_EQ(focus, button) << "tab order";
+        focus = focus->nextInFocusChain();
+    }
+    EXPECT_EQ(window->focusWidget(), ButtonWidget(*FormMain, "OK")) << "the first button has the focus";
+}
+
+TEST_F(InProcess, SortArrayShowsTheOutcomeInAnUntitledBoxOwnedByTheWindow)
+{
+    ShowMainForm();
+    ModalWatcher watcher;
+    bool okRanWhileOpen = false;
+    watcher.whileOpen = [&](QMessageBox&) {
+        // The main window takes no input while the box is open.
+        ClickWidget(ButtonWidget(*FormMain, "OK"));
+        okRanWhileOpen = application.Terminated() || !FormMain->Visible();
+    };
+    ClickWidget(ButtonWidget(*FormMain, "Sort array"));
+
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    const SeenBox& box = watcher.seen[0];
+    EXPECT_EQ(box.text, "Array is sorted.");
+    EXPECT_EQ(box.title, "");
+    EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(box.buttons, QStringList{"OK"});
+    EXPECT_EQ(box.owner, Window(*FormMain));
+    EXPECT_TRUE(box.modal);
+    EXPECT_FALSE(okRanWhileOpen);
+    EXPECT_TRUE(FormMain->Visible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is gone";
+}
+
+TEST_F(InProcess, KeyboardMovesFocusAndPressesTheFocusedButton)
+{
+    ShowMainForm();
+    ModalWatcher watcher;
+    QWidget* window = Window(*FormMain);
+    PressKey(window, Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), ButtonWidget(*FormMain, "Cancel"));
+    PressKey(window, Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), ButtonWidget(*FormMain, "Sort array"));
+    PressKey(window, Qt::Key_Space);
+    PressKey(window, Qt::Key_Return);
+    PressKey(window, Qt::Key_Enter);
+    ASSERT_EQ(watcher.seen.size(), 3u);
+    for (const SeenBox& box : watcher.seen)
+        EXPECT_EQ(box.text, "Array is sorted.");
+    PressKey(window, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(window->focusWidget(), ButtonWidget(*FormMain, "Cancel"));
+    PressKey(window, Qt::Key_Space);
+    EXPECT_TRUE(application.Terminated());
+    EXPECT_FALSE(FormMain->Visible());
+}
+
+class DismissBox : public InProcess, public testing::WithParamInterface<ModalWatcher::Dismiss> {};
+
+TEST_P(DismissBox, ClosesTheBoxAndTheWindowGoesOn)
+{
+    ShowMainForm();
+    ModalWatcher watcher(GetParam());
+    ClickWidget(ButtonWidget(*FormMain, "Sort array"));
+    ClickWidget(ButtonWidget(*FormMain, "Sort array"));
+    EXPECT_EQ(watcher.seen.size(), 2u);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(application.Terminated());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DismissBox,
+                         testing::Values(ModalWatcher::Dismiss::ClickOk, ModalWatcher::Dismiss::Enter,
+                                         ModalWatcher::Dismiss::Space, ModalWatcher::Dismiss::Escape));
+
+TEST_F(InProcess, ResizingKeepsTheButtonsAtTheRightEdge)
+{
+    ShowMainForm();
+    QWidget* window = Window(*FormMain);
+    window->resize(1000, 700);
+    EXPECT_EQ(ButtonWidget(*FormMain, "OK")->geometry(), QRect(917, 8, 75, 25));
+    EXPECT_EQ(ButtonWidget(*FormMain, "Cancel")->geometry(), QRect(917, 39, 75, 25));
+    EXPECT_EQ(ButtonWidget(*FormMain, "Sort array")->geometry(), QRect(815, 129, 177, 25));
+    ClickWidget(ButtonWidget(*FormMain, "OK"));
+    EXPECT_TRUE(application.Terminated());
+}
+
+// A form whose handlers fail in different ways.
+class FailingForm : public TForm {
+public:
+    explicit FailingForm(TComponent* owner)
+        : TForm(owner, "FailingForm", Methods(),
+                "object Failing: FailingForm\n"
+                "  Caption = 'Failing'\n"
+                "  ClientWidth = 300\n"
+                "  ClientHeight = 200\n"
+                "  object btnException: TButton\n"
+                "    Caption = 'Exception'\n    Width = 100\n    Height = 25\n"
+                "    OnClick = RaiseException\n"
+                "  end\n"
+                "  object btnStd: TButton\n"
+                "    Caption = 'Std'\n    Top = 30\n    Width = 100\n    Height = 25\n"
+                "    OnClick = RaiseStd\n"
+                "  end\n"
+                "  object btnOther: TButton\n"
+                "    Caption = 'Other'\n    Top = 60\n    Width = 100\n    Height = 25\n"
+                "    OnClick = RaiseOther\n"
+                "  end\n"
+                "end\n")
+    {
+    }
+
+    void RaiseException(TObject*) { throw Exception("handler failed"); }
+    void RaiseStd(TObject*) { throw std::runtime_error("standard failure"); }
+    void RaiseOther(TObject*) { throw 42; }
+
+private:
+    static const TMethodTable& Methods()
+    {
+        static const TMethodTable methods = TMethodTable::Of<FailingForm>({
+            {"RaiseException", &FailingForm::RaiseException},
+            {"RaiseStd", &FailingForm::RaiseStd},
+            {"RaiseOther", &FailingForm::RaiseOther},
+        });
+        return methods;
+    }
+};
+
+TEST_F(InProcess, AHandlerThatThrowsIsReportedAndTheLoopGoesOn)
+{
+    application.Initialize();
+    FailingForm* form = nullptr;
+    application.CreateForm(&form);
+    ModalWatcher watcher;
+    PollUntil([&] {
+        if (!form->Visible())
+            return false;
+        for (const char* caption : {"Exception", "Std", "Other", "Exception"})
+            ClickWidget(ButtonWidget(*form, caption));
+        form->Close();
+        return true;
+    });
+    application.Run();
+
+    ASSERT_EQ(watcher.seen.size(), 4u);
+    const char* expectedTexts[] = {"handler failed", "standard failure", "", "handler failed"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(watcher.seen[i].text, expectedTexts[i]);
+        EXPECT_EQ(watcher.seen[i].title, "SortDemo");
+        EXPECT_EQ(watcher.seen[i].icon, QMessageBox::Critical);
+        EXPECT_EQ(watcher.seen[i].buttons, QStringList{"OK"});
+    }
+}
+
+enum class EndBy { Ok, Cancel, WindowClose };
+
+class ProgramEnding : public InProcess, public testing::WithParamInterface<EndBy> {};
+
+TEST_P(ProgramEnding, EndsWithExitCodeZero)
+{
+    ModalWatcher watcher;
+    PollUntil([&] {
+        if (!FormMain || !FormMain->Visible())
+            return false;
+        ClickWidget(ButtonWidget(*FormMain, "Sort array"));
+        switch (GetParam()) {
+        case EndBy::Ok:
+            ClickWidget(ButtonWidget(*FormMain, "OK"));
+            break;
+        case EndBy::Cancel:
+            ClickWidget(ButtonWidget(*FormMain, "Cancel"));
+            break;
+        case EndBy::WindowClose:
+            Window(*FormMain)->windowHandle()->close();
+            break;
+        }
+        return true;
+    });
+    EXPECT_EQ(ProgramMain(), 0);
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_EQ(watcher.seen[0].text, "Array is sorted.");
+    EXPECT_FALSE(FormMain->Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProgramEnding, testing::Values(EndBy::Ok, EndBy::Cancel, EndBy::WindowClose));
+
+struct StartFailure {
+    const char* name;
+    std::function<void()> raise;
+    const char* shown;
+};
+
+class StartUpFailure : public InProcess, public testing::WithParamInterface<StartFailure> {};
+
+TEST_P(StartUpFailure, IsShownAndExitsOne)
+{
+    // Making the window's buttons fails, so creating the main form does.
+    TClassRegistry classes = TClassRegistry::Standard();
+    classes.RegisterClass(
+        "TButton",
+        [raise = GetParam().raise](TComponent*) {
+            raise();
+            return std::unique_ptr<TControl>();
+        },
+        SetButtonProperty);
+    application.FormLoader = DescriptionLoader(std::move(classes));
+    ModalWatcher watcher;
+    EXPECT_EQ(ProgramMain(), 1);
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_EQ(watcher.seen[0].text, GetParam().shown);
+    EXPECT_EQ(watcher.seen[0].title, "SortDemo");
+    EXPECT_EQ(watcher.seen[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(FormMain, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StartUpFailure,
+                         testing::Values(StartFailure{"Exception", [] { throw Exception("cannot make a button"); },
+                                                      "cannot make a button"},
+                                         StartFailure{"OtherObject", [] { throw 42; }, ""}),
+                         [](const testing::TestParamInfo<StartFailure>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST_F(InProcess, AThousandPressesEachShowTheSortedText)
+{
+    ShowMainForm();
+    ModalWatcher watcher;
+    QPushButton* sortArray = ButtonWidget(*FormMain, "Sort array");
+    for (int press = 0; press < 1000; ++press)
+        ClickWidget(sortArray);
+    ASSERT_EQ(watcher.seen.size(), 1000u);
+    for (std::size_t i = 0; i < watcher.seen.size(); ++i)
+        ASSERT_EQ(watcher.seen[i].text, "Array is sorted.") << "press " << i;
+}
+
+TEST_F(InProcess, ButtonsAndTheBoxTextReachAssistiveTechnology)
+{
+    ShowMainForm();
+    for (const QString caption : {"OK", "Cancel", "Sort array"}) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(ButtonWidget(*FormMain, caption));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->role(), QAccessible::Button) << caption.toStdString();
+        EXPECT_EQ(button->text(QAccessible::Name), caption);
+    }
+
+    ModalWatcher watcher;
+    QStringList boxNames;
+    watcher.whileOpen = [&](QMessageBox& box) {
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&box);
+        ASSERT_NE(dialog, nullptr);
+        // The box's text and its button, as a screen reader walks them.
+        for (int i = 0; i < dialog->childCount(); ++i) {
+            QAccessibleInterface* child = dialog->child(i);
+            if (child->role() == QAccessible::StaticText || child->role() == QAccessible::Button)
+                boxNames << child->text(QAccessible::Name).remove(QLatin1Char('&'));
+            for (int j = 0; j < child->childCount(); ++j) {
+                if (child->child(j)->role() == QAccessible::Button)
+                    boxNames << child->child(j)->text(QAccessible::Name).remove(QLatin1Char('&'));
+            }
+        }
+    };
+    ClickWidget(ButtonWidget(*FormMain, "Sort array"));
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_TRUE(boxNames.contains("Array is sorted.")) << boxNames.join(", ").toStdString();
+    EXPECT_TRUE(boxNames.contains("OK")) << boxNames.join(", ").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Run twice by CTest: on a plain screen and with QT_SCALE_FACTOR=1.5. The
+// description's sizes are at 96 pixels per inch; device pixels follow the
+// screen, and the window is drawn at the device resolution.
+TEST_F(InProcess, WindowButtonsAndTextScaleWithTheScreen)
+{
+    const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR").toDouble() : 1.0;
+    ShowMainForm();
+    QWidget* window = Window(*FormMain);
+    EXPECT_DOUBLE_EQ(window->devicePixelRatioF(), scale);
+    EXPECT_EQ(window->size(), QSize(714, 614)) << "sizes stay in the description's units";
+
+    const QPixmap drawn = window->grab();
+    EXPECT_EQ(drawn.size(), QSize(qRound(714 * scale), qRound(614 * scale))) << "drawn at the device resolution";
+    EXPECT_DOUBLE_EQ(drawn.devicePixelRatio(), scale);
+
+    QPushButton* sortArray = ButtonWidget(*FormMain, "Sort array");
+    const QRect device(sortArray->mapTo(window, QPoint(0, 0)) * scale, sortArray->size() * scale);
+    EXPECT_EQ(device, QRect(QPoint(529, 129) * scale, QSize(177, 25) * scale));
+    EXPECT_EQ(QFontInfo(sortArray->font()).pixelSize(), 11);
+}
+
+} // namespace

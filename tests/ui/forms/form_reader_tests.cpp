@@ -1,0 +1,215 @@
+#include "ui/core/Application.h"
+#include "ui/core/Button.h"
+#include "ui/core/Exception.h"
+#include "ui/core/Form.h"
+#include "ui/core/MethodTable.h"
+#include "ui/forms/FormReader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace ui;
+
+std::string ReadFile(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A form of the main window's class, built from description text and
+// recording which handler ran for which sender.
+class RecordingForm : public TForm {
+public:
+    explicit RecordingForm(std::string_view description) : TForm(nullptr, "TFormMain", Methods(), description) {}
+
+    void btnOkClick(TObject* sender) { calls.emplace_back("btnOkClick", sender); }
+    void btnCancelClick(TObject* sender) { calls.emplace_back("btnCancelClick", sender); }
+    void btnSoftArrayClick(TObject* sender) { calls.emplace_back("btnSoftArrayClick", sender); }
+
+    std::vector<std::pair<std::string, TObject*>> calls;
+
+private:
+    static const TMethodTable& Methods()
+    {
+        static const TMethodTable methods = TMethodTable::Of<RecordingForm>({
+            {"btnOkClick", &RecordingForm::btnOkClick},
+            {"btnCancelClick", &RecordingForm::btnCancelClick},
+            {"btnSoftArrayClick", &RecordingForm::btnSoftArrayClick},
+        });
+        return methods;
+    }
+};
+
+class FormReader : public testing::Test {
+protected:
+    TApplication application; // forms need one; no toolkit is opened
+    FormReader() { application.FormLoader = DescriptionLoader(); }
+};
+
+TEST_F(FormReader, BuildsTheMainWindowFromItsDescription)
+{
+    RecordingForm form(ReadFile(MAIN_FORM_DESCRIPTION));
+
+    EXPECT_EQ(form.Name(), "FormMain");
+    EXPECT_EQ(form.Caption(), "FormMain. Vashtel");
+    EXPECT_EQ(form.ClientSize(), (TSize{714, 614}));
+    EXPECT_EQ(form.Left(), 0);
+    EXPECT_EQ(form.Top(), 0);
+    EXPECT_EQ(form.Color(), clBtnFace);
+    TFont font;
+    font.Name = "Tahoma";
+    font.Height = -11;
+    font.Charset = DEFAULT_CHARSET;
+    font.Color = clWindowText;
+    EXPECT_EQ(form.Font(), font);
+    EXPECT_EQ(form.PixelsPerInch(), 96);
+    EXPECT_EQ(form.TextHeight(), 13);
+
+    struct Expected {
+        const char* name;
+        TRect bounds;
+        const char* caption;
+        const char* handler;
+    };
+    const Expected expected[] = {
+        {"btnOk", {631, 8, 75, 25}, "OK", "btnOkClick"},
+        {"btnCancel", {631, 39, 75, 25}, "Cancel", "btnCancelClick"},
+        {"btnSoftArray", {529, 129, 177, 25}, "Sort array", "btnSoftArrayClick"},
+    };
+    const std::vector<TControl*> ordered = form.TabOrderedControls();
+    ASSERT_EQ(ordered.size(), std::size(expected));
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        auto* button = dynamic_cast<TButton*>(ordered[i]);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->Name(), expected[i].name);
+        EXPECT_EQ(button->Owner(), &form);
+        EXPECT_EQ(button->Parent(), &form);
+        EXPECT_EQ(button->BoundsRect(), expected[i].bounds);
+        EXPECT_EQ(button->Anchors(), (TAnchors{akTop, akRight}));
+        EXPECT_EQ(button->Caption(), expected[i].caption);
+        EXPECT_EQ(button->TabOrder(), static_cast<int>(i));
+        EXPECT_EQ(form.FieldAddress<TButton>(expected[i].name), button);
+
+        form.calls.clear();
+        button->Click();
+        ASSERT_EQ(form.calls.size(), 1u);
+        EXPECT_EQ(form.calls[0].first, expected[i].handler);
+        EXPECT_EQ(form.calls[0].second, button);
+    }
+}
+
+TEST_F(FormReader, ResizingMovesTopRightAnchoredButtonsWithTheRightEdge)
+{
+    RecordingForm form(ReadFile(MAIN_FORM_DESCRIPTION));
+    form.SetClientSize({914, 700});
+    EXPECT_EQ(form.FieldAddress<TButton>("btnOk")->BoundsRect(), (TRect{831, 8, 75, 25}));
+    EXPECT_EQ(form.FieldAddress<TButton>("btnSoftArray")->BoundsRect(), (TRect{729, 129, 177, 25}));
+    form.SetClientSize({714, 614});
+    EXPECT_EQ(form.FieldAddress<TButton>("btnCancel")->BoundsRect(), (TRect{631, 39, 75, 25}));
+}
+
+TEST_F(FormReader, FieldAddressRefusesMissingNamesAndOtherClasses)
+{
+    RecordingForm form(ReadFile(MAIN_FORM_DESCRIPTION));
+    EXPECT_THROW(form.FieldAddress<TButton>("btnHelp"), Exception);
+    EXPECT_THROW(form.FieldAddress<TForm>("btnOk"), Exception);
+}
+
+TEST_F(FormReader, ReadsQuotedTextCharacterCodesAndJoinedPieces)
+{
+    RecordingForm form("object FormMain: TFormMain\n"
+                       "  Caption = 'It''s ' + 'one'#33\n"
+                       "end\n");
+    EXPECT_EQ(form.Caption(), "It's one!");
+}
+
+struct MalformedCase {
+    const char* name;
+    std::string text;
+    int line;
+    const char* fragment;
+};
+
+std::string Nested(int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "object c" + std::to_string(i) + ": " + (i == 0 ? "TFormMain" : "TButton") + "\n";
+    for (int i = 0; i < depth; ++i)
+        text += "end\n";
+    return text;
+}
+
+const std::string kHead = "object FormMain: TFormMain\n";
+
+class MalformedDescription : public FormReader, public testing::WithParamInterface<MalformedCase> {};
+
+TEST_P(MalformedDescription, IsAnExceptionNamingTheLine)
+{
+    const MalformedCase& c = GetParam();
+    try {
+        RecordingForm form(c.text);
+        FAIL() << "accepted";
+    } catch (const Exception& e) {
+        const std::string prefix = "Form description, line " + std::to_string(c.line) + ": ";
+        EXPECT_EQ(e.Message().rfind(prefix, 0), 0u) << e.Message();
+        EXPECT_NE(e.Message().find(c.fragment), std::string::npos) << e.Message();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedDescription,
+    testing::Values(
+        MalformedCase{"Empty", "", 1, "expected \"object\""},
+        MalformedCase{"NotAnObject", "form FormMain: TFormMain\nend\n", 1, "expected \"object\""},
+        MalformedCase{"MissingColon", "object FormMain TFormMain\nend\n", 1, "expected \":\""},
+        MalformedCase{"MissingEquals", kHead + "  Caption 'x'\nend\n", 2, "expected \"=\""},
+        MalformedCase{"MissingValue", kHead + "  Caption =\nend\n", 3, "expected a value, found \"end\""},
+        MalformedCase{"WrongFormClass", "object FormMain: TFormOther\nend\n", 1, "expected a \"TFormMain\""},
+        MalformedCase{"UnknownClass", kHead + "  object btnOk: TFancyButton\n  end\nend\n", 2,
+                      "unknown class \"TFancyButton\""},
+        MalformedCase{"UnknownFormProperty", kHead + "  Colour = clBtnFace\nend\n", 2, "has no property \"Colour\""},
+        MalformedCase{"UnknownButtonProperty", kHead + "  object b: TButton\n    Default = True\n  end\nend\n", 3,
+                      "has no property \"Default\""},
+        MalformedCase{"TextForANumber", kHead + "  ClientWidth = 'wide'\nend\n", 2, "expects a number"},
+        MalformedCase{"NegativeWidth", kHead + "  object b: TButton\n    Width = -5\n  end\nend\n", 3,
+                      "from 0 to 32767"},
+        MalformedCase{"HugeNumber", kHead + "  Left = 99999999999\nend\n", 2, "integer out of range"},
+        MalformedCase{"NumberGluedToName", kHead + "  Left = 12px\nend\n", 2, "malformed number"},
+        MalformedCase{"UnknownAnchor", kHead + "  object b: TButton\n    Anchors = [akTop, akMiddle]\n  end\nend\n", 3,
+                      "not \"akMiddle\""},
+        MalformedCase{"UnclosedSet", kHead + "  object b: TButton\n    Anchors = [akTop\n  end\nend\n", 4,
+                      "expected \",\""},
+        MalformedCase{"UnknownColour", kHead + "  Color = clPuce\nend\n", 2, "not \"clPuce\""},
+        MalformedCase{"UnknownHandler", kHead + "  object b: TButton\n    OnClick = btnHelpClick\n  end\nend\n", 3,
+                      "no handler \"btnHelpClick\""},
+        MalformedCase{"HandlerAsText", kHead + "  object b: TButton\n    OnClick = 'btnOkClick'\n  end\nend\n", 3,
+                      "expects a name"},
+        MalformedCase{"DuplicateName", kHead + "  object b: TButton\n  end\n  object b: TButton\n  end\nend\n", 4,
+                      "\"b\" already exists"},
+        MalformedCase{"NameOfTheForm", kHead + "  object FormMain: TButton\n  end\nend\n", 2, "already exists"},
+        MalformedCase{"ButtonHoldingAButton",
+                      kHead + "  object a: TButton\n    object b: TButton\n    end\n  end\nend\n", 3, "cannot hold"},
+        MalformedCase{"RunawayNesting", Nested(40), 17, "nested deeper than 16"},
+        MalformedCase{"TruncatedBeforeEnd", kHead + "  Caption = 'x'\n", 3, "unexpected end of text"},
+        MalformedCase{"TruncatedInsideAButton", kHead + "  object b: TButton\n    Left = 1\n", 4,
+                      "unexpected end of text"},
+        MalformedCase{"UnterminatedString", kHead + "  Caption = 'abc\nend\n", 2, "unterminated string"},
+        MalformedCase{"CharacterCodeTooLarge", kHead + "  Caption = #300\nend\n", 2, "#0 to #255"},
+        MalformedCase{"StrayCharacter", kHead + "  Caption = 'x' @\nend\n", 2, "unexpected character \"@\""},
+        MalformedCase{"ControlByte", kHead + "  Caption = 'x'\n\x01\nend\n", 3, "with code 1"},
+        MalformedCase{"TextAfterTheEnd", kHead + "end\nobject Again: TFormMain\nend\n", 3,
+                      "text after the final \"end\""}),
+    [](const testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,210 @@
+#include "ui/backend/fake/FakeToolkit.h"
+
+#include "ui/core/Exception.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+namespace ui::fake {
+
+namespace {
+
+// The fake's own state, which tests set up and read; a real platform's
+// counterpart is the display and the program's resources.
+FakeToolkit* openToolkit = nullptr;
+std::optional<std::string> failNextOpen;
+std::function<void(FakeToolkit&)> onNextOpen;
+
+std::map<std::string, std::string, std::less<>>& Resources()
+{
+    static std::map<std::string, std::string, std::less<>> resources;
+    return resources;
+}
+
+} // namespace
+
+FakeButton::~FakeButton()
+{
+    std::erase(form_.buttons_, this);
+    if (form_.focused_ == this)
+        form_.focused_ = nullptr;
+}
+
+void FakeButton::SetFocus()
+{
+    form_.focused_ = this;
+}
+
+bool FakeButton::Click()
+{
+    if (!form_.Enabled() || !form_.Visible())
+        return false;
+    form_.focused_ = this;
+    events_.NativeClicked();
+    return true;
+}
+
+FakeForm::FakeForm(backend::FormEvents& events, const backend::FormOptions& options)
+    : events_(events), options_(options)
+{
+    if (openToolkit)
+        openToolkit->forms_.push_back(this);
+}
+
+FakeForm::~FakeForm()
+{
+    // The layer must free a window's buttons before the window; a button
+    // left behind would point at a freed form.
+    if (!buttons_.empty()) {
+        std::fputs("fake back end: a form window was freed before its buttons\n", stderr);
+        std::abort();
+    }
+    if (openToolkit)
+        std::erase(openToolkit->forms_, this);
+}
+
+void FakeForm::SetFont(const TFont& font, int pixelsPerInch)
+{
+    font_ = font;
+    pixelsPerInch_ = pixelsPerInch;
+}
+
+std::unique_ptr<backend::ButtonPeer> FakeForm::CreateButton(backend::ButtonEvents& events)
+{
+    auto button = std::make_unique<FakeButton>(*this, events);
+    buttons_.push_back(button.get());
+    return button;
+}
+
+FakeButton* FakeForm::Button(const std::string& caption) const
+{
+    for (FakeButton* button : buttons_) {
+        if (button->Caption() == caption)
+            return button;
+    }
+    return nullptr;
+}
+
+void FakeForm::Resize(TSize client)
+{
+    client_ = client;
+    events_.NativeResized(client);
+}
+
+FakeToolkit::FakeToolkit()
+{
+    openToolkit = this;
+}
+
+FakeToolkit::~FakeToolkit()
+{
+    if (openToolkit == this)
+        openToolkit = nullptr;
+}
+
+std::unique_ptr<backend::FormPeer> FakeToolkit::CreateForm(backend::FormEvents& events,
+                                                           const backend::FormOptions& options)
+{
+    return std::make_unique<FakeForm>(events, options);
+}
+
+void FakeToolkit::Run()
+{
+    running_ = true;
+    quit_ = false;
+    while (!quit_ && !script_.empty()) {
+        std::function<void()> step = std::move(script_.front());
+        script_.pop_front();
+        step();
+    }
+    running_ = false;
+    if (!quit_)
+        throw Exception("the fake toolkit's script ran out before Quit: the program would wait for ever");
+}
+
+bool FakeToolkit::ShowMessage(backend::WindowId owner, const std::string& text, const std::string& caption)
+{
+    FakeForm* ownerForm = nullptr;
+    if (owner) {
+        ownerForm = FormById(owner);
+        if (!ownerForm)
+            return false;
+    }
+    messages_.push_back({owner, text, caption});
+    // Modal: the owner takes no input until the box is dismissed.
+    if (ownerForm)
+        ++ownerForm->disabledBy_;
+    if (WhileMessageShown)
+        WhileMessageShown(messages_.back());
+    if (ownerForm)
+        --ownerForm->disabledBy_;
+    return true;
+}
+
+void FakeToolkit::ShowError(const std::string& title, const std::string& message)
+{
+    errors_.emplace_back(title, message);
+}
+
+FakeForm* FakeToolkit::FormById(backend::WindowId id) const
+{
+    for (FakeForm* form : forms_) {
+        if (form->Id() == id)
+            return form;
+    }
+    return nullptr;
+}
+
+FakeToolkit* Toolkit()
+{
+    return openToolkit;
+}
+
+void FailNextOpen(std::string message)
+{
+    failNextOpen = std::move(message);
+}
+
+void OnNextOpen(std::function<void(FakeToolkit&)> setUp)
+{
+    onNextOpen = std::move(setUp);
+}
+
+void SetFormResource(std::string className, std::string description)
+{
+    Resources()[std::move(className)] = std::move(description);
+}
+
+void ClearFormResources()
+{
+    Resources().clear();
+}
+
+} // namespace ui::fake
+
+std::unique_ptr<ui::backend::Toolkit> ui::backend::OpenToolkit()
+{
+    if (fake::failNextOpen) {
+        const std::string message = std::move(*fake::failNextOpen);
+        fake::failNextOpen.reset();
+        throw Exception(message);
+    }
+    auto toolkit = std::make_unique<fake::FakeToolkit>();
+    if (auto setUp = std::move(fake::onNextOpen)) {
+        fake::onNextOpen = nullptr;
+        setUp(*toolkit);
+    }
+    return toolkit;
+}
+
+std::string ui::backend::LoadFormResource(std::string_view className)
+{
+    const auto& resources = fake::Resources();
+    const auto found = resources.find(className);
+    if (found == resources.end())
+        throw Exception("the program holds no form description for \"" + std::string(className) + "\"");
+    return found->second;
+}

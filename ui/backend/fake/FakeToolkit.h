@@ -1,0 +1,152 @@
+#pragma once
+
+// A headless back end that keeps everything in memory, for testing the
+// portable layer and the program's own code without a display. Tests read
+// what the layer asked of the "platform" and act as the user would: click,
+// resize, close, in a script that Run plays.
+
+#include "ui/backend/Backend.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui::fake {
+
+class FakeForm;
+
+class FakeButton final : public backend::ButtonPeer {
+public:
+    FakeButton(FakeForm& form, backend::ButtonEvents& events) : form_(form), events_(events) {}
+    ~FakeButton() override;
+
+    void SetBounds(const TRect& bounds) override { bounds_ = bounds; }
+    void SetCaption(const std::string& caption) override { caption_ = caption; }
+    void SetFocus() override;
+
+    const TRect& Bounds() const { return bounds_; }
+    const std::string& Caption() const { return caption_; }
+    FakeForm& Form() const { return form_; }
+
+    // The user's click: reaches the layer unless a modal box disables the window.
+    bool Click();
+
+private:
+    FakeForm& form_;
+    backend::ButtonEvents& events_;
+    TRect bounds_;
+    std::string caption_;
+};
+
+class FakeForm final : public backend::FormPeer {
+public:
+    FakeForm(backend::FormEvents& events, const backend::FormOptions& options);
+    ~FakeForm() override;
+
+    backend::WindowId Id() const override { return reinterpret_cast<backend::WindowId>(this); }
+    void SetCaption(const std::string& caption) override { caption_ = caption; }
+    void SetClientSize(TSize size) override { client_ = size; }
+    void SetColor(TColor color) override { color_ = color; }
+    void SetFont(const TFont& font, int pixelsPerInch) override;
+    std::unique_ptr<backend::ButtonPeer> CreateButton(backend::ButtonEvents& events) override;
+    void Show() override { visible_ = true; }
+    void Hide() override { visible_ = false; }
+
+    const std::string& Caption() const { return caption_; }
+    TSize ClientSize() const { return client_; }
+    TColor Color() const { return color_; }
+    const TFont& Font() const { return font_; }
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    const backend::FormOptions& Options() const { return options_; }
+    bool Visible() const { return visible_; }
+    bool Enabled() const { return disabledBy_ == 0; }
+    // Buttons in the order they were made, which is the tab order.
+    const std::vector<FakeButton*>& Buttons() const { return buttons_; }
+    // The button of that caption; null when there is none.
+    FakeButton* Button(const std::string& caption) const;
+    const FakeButton* Focused() const { return focused_; }
+
+    // The user resizes the window to a new client size.
+    void Resize(TSize client);
+    // The user closes the window from its title bar.
+    void RequestClose() { events_.NativeCloseRequested(); }
+
+private:
+    friend class FakeButton;
+    friend class FakeToolkit;
+
+    backend::FormEvents& events_;
+    backend::FormOptions options_;
+    std::string caption_;
+    TSize client_;
+    TColor color_ = 0;
+    TFont font_;
+    int pixelsPerInch_ = 0;
+    bool visible_ = false;
+    int disabledBy_ = 0; // modal boxes open over this window
+    std::vector<FakeButton*> buttons_;
+    FakeButton* focused_ = nullptr;
+};
+
+// A message box that was shown.
+struct ShownMessage {
+    backend::WindowId owner;
+    std::string text;
+    std::string caption;
+};
+
+class FakeToolkit final : public backend::Toolkit {
+public:
+    FakeToolkit();
+    ~FakeToolkit() override;
+
+    std::unique_ptr<backend::FormPeer> CreateForm(backend::FormEvents& events,
+                                                  const backend::FormOptions& options) override;
+    // Plays the script, one step at a time, until Quit. A script that runs
+    // out first is a program that would wait for ever: Run throws.
+    void Run() override;
+    void Quit() override { quit_ = true; }
+    bool ShowMessage(backend::WindowId owner, const std::string& text, const std::string& caption) override;
+    void ShowError(const std::string& title, const std::string& message) override;
+
+    // Adds a step for Run to play: what the user does next.
+    void Then(std::function<void()> step) { script_.push_back(std::move(step)); }
+    // Runs while each message box is open, as the user would act with the
+    // box in front (the box is then dismissed).
+    std::function<void(const ShownMessage&)> WhileMessageShown;
+
+    const std::vector<FakeForm*>& Forms() const { return forms_; }
+    FakeForm* FormById(backend::WindowId id) const;
+    const std::vector<ShownMessage>& Messages() const { return messages_; }
+    // Title and text of each error box.
+    const std::vector<std::pair<std::string, std::string>>& Errors() const { return errors_; }
+    bool Running() const { return running_; }
+
+private:
+    friend class FakeForm;
+
+    std::vector<FakeForm*> forms_;
+    std::deque<std::function<void()>> script_;
+    std::vector<ShownMessage> messages_;
+    std::vector<std::pair<std::string, std::string>> errors_;
+    bool running_ = false;
+    bool quit_ = false;
+};
+
+// The toolkit that OpenToolkit made and that is still open; null when none.
+FakeToolkit* Toolkit();
+
+// The next OpenToolkit throws Exception(message), as a platform with no
+// display does; later ones succeed.
+void FailNextOpen(std::string message);
+
+// Called with the next toolkit that OpenToolkit makes, before the program
+// uses it: where a test sets up the script of what the user does.
+void OnNextOpen(std::function<void(FakeToolkit&)> setUp);
+
+// The form descriptions that LoadFormResource finds, by class name.
+void SetFormResource(std::string className, std::string description);
+void ClearFormResources();
+
+} // namespace ui::fake

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ui/core/Graphics.h"
+
+#include <QColor>
+#include <QPalette>
+
+namespace ui::qt {
+
+// System colours come from the toolkit's palette, others are 0x00BBGGRR.
+QColor ToQColor(TColor color, const QPalette& palette);
+
+} // namespace ui::qt

@@ -1,0 +1,107 @@
+#include "QtForm.h"
+
+#include "QtButton.h"
+#include "QtColors.h"
+
+#include <QCloseEvent>
+#include <QResizeEvent>
+#include <QWindow>
+
+namespace ui::qt {
+
+QtFormWindow::QtFormWindow(backend::FormEvents& events)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                           Qt::WindowCloseButtonHint),
+      events_(events)
+{
+}
+
+void QtFormWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    events_.NativeResized({event->size().width(), event->size().height()});
+}
+
+void QtFormWindow::closeEvent(QCloseEvent* event)
+{
+    // The form decides: its Close hides the window and may end the program.
+    event->ignore();
+    events_.NativeCloseRequested();
+}
+
+QtFormPeer::QtFormPeer(backend::FormEvents& events) : window_(new QtFormWindow(events))
+{
+    window_->setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+QtFormPeer::~QtFormPeer()
+{
+    delete window_;
+}
+
+void QtFormPeer::SetCaption(const std::string& caption)
+{
+    window_->setWindowTitle(QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+void QtFormPeer::SetClientSize(TSize size)
+{
+    window_->resize(size.Width, size.Height);
+}
+
+void QtFormPeer::SetColor(TColor color)
+{
+    QPalette palette = window_->palette();
+    palette.setColor(QPalette::Window, ToQColor(color, palette));
+    window_->setPalette(palette);
+    window_->setAutoFillBackground(true);
+}
+
+void QtFormPeer::SetFont(const TFont& font, int pixelsPerInch)
+{
+    QFont qfont(QString::fromStdString(font.Name));
+    // Pixel sizes in the description are at `pixelsPerInch`; Qt's logical
+    // pixels are at 96 and scale with the screen by themselves.
+    const int designPixels = font.Height < 0 ? -font.Height : font.Height;
+    qfont.setPixelSize(std::max(1, (designPixels * 96 + pixelsPerInch / 2) / pixelsPerInch));
+    qfont.setBold(font.Style.Contains(fsBold));
+    qfont.setItalic(font.Style.Contains(fsItalic));
+    qfont.setUnderline(font.Style.Contains(fsUnderline));
+    qfont.setStrikeOut(font.Style.Contains(fsStrikeOut));
+    window_->setFont(qfont);
+    QPalette palette = window_->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(font.Color, palette));
+    palette.setColor(QPalette::ButtonText, ToQColor(font.Color, palette));
+    window_->setPalette(palette);
+}
+
+std::unique_ptr<backend::ButtonPeer> QtFormPeer::CreateButton(backend::ButtonEvents& events)
+{
+    auto peer = std::make_unique<QtButtonPeer>(*window_, events);
+    if (lastInTabOrder_)
+        QWidget::setTabOrder(lastInTabOrder_, peer->Widget());
+    lastInTabOrder_ = peer->Widget();
+    return peer;
+}
+
+void QtFormPeer::Show()
+{
+    window_->winId(); // makes the native window, so its hints can be set before it maps
+    if (QWindow* native = window_->windowHandle()) {
+        // At a fractional screen scale Qt asks the window manager for sizes
+        // in steps of whole device pixels, counted from a base size; from
+        // zero, 714 x 614 at 1.5 would snap to 1070 x 920. Counting from the
+        // form's own size keeps it exact. The minimum is stated so that the
+        // window manager does not take the base size for one.
+        native->setBaseSize(window_->size());
+        native->setMinimumSize(QSize(1, 1));
+    }
+    window_->show();
+}
+
+void QtFormPeer::Hide()
+{
+    window_->hide();
+}
+
+} // namespace ui::qt

@@ -1,0 +1,290 @@
+#include "Win32Form.h"
+
+#include "Win32Button.h"
+#include "Win32Toolkit.h"
+#include "ui/core/Exception.h"
+
+#include <algorithm>
+
+namespace ui::win32 {
+
+Win32FormPeer::Win32FormPeer(Win32Toolkit& toolkit, backend::FormEvents& events, HWND owner)
+    : toolkit_(toolkit), events_(events)
+{
+    // WM_NCCREATE stores the window in window_.
+    ::CreateWindowExA(kExStyle, toolkit_.FormClassName(), "", kStyle, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, owner,
+                      nullptr, toolkit_.Instance(), this);
+    if (!window_)
+        throw Exception(LastErrorMessage("cannot create a window"));
+    scale_.device = toolkit_.Dpi().WindowDpi(window_.get());
+    created_ = true;
+}
+
+Win32FormPeer::~Win32FormPeer()
+{
+    window_.reset();
+}
+
+HINSTANCE Win32FormPeer::Instance() const
+{
+    return toolkit_.Instance();
+}
+
+LRESULT CALLBACK Win32FormPeer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = reinterpret_cast<Win32FormPeer*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == WM_NCCREATE) {
+        self = static_cast<Win32FormPeer*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        self->window_.reset(window);
+        ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    } else if (message == WM_NCDESTROY && self) {
+        ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        // Gone already; nothing left to destroy.
+        static_cast<void>(self->window_.release());
+        self = nullptr;
+    }
+    if (!self)
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    // No exception may unwind through the system's frames.
+    try {
+        return self->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        self->events_.NativeFailed();
+        return 0;
+    }
+}
+
+LRESULT Win32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const HWND window = window_.get();
+    switch (message) {
+    case WM_SIZE:
+        OnSize(wParam, lParam);
+        return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_CLOSE:
+        // The form decides: its Close hides the window and may end the program.
+        events_.NativeCloseRequested();
+        return 0;
+    case WM_COMMAND:
+        OnCommand(wParam);
+        return 0;
+    case WM_ACTIVATE:
+        OnActivate(wParam);
+        return 0;
+    case WM_SETFOCUS:
+        RestoreFocus();
+        return 0;
+    case WM_ERASEBKGND:
+        OnEraseBackground(reinterpret_cast<HDC>(wParam));
+        return 1;
+    case DM_GETDEFID:
+        return DefaultButtonId();
+    case WM_CTLCOLORBTN:
+        // What shows around a button's rounded corners.
+        return reinterpret_cast<LRESULT>(background_);
+    default:
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+void Win32FormPeer::OnSize(WPARAM kind, LPARAM size)
+{
+    // A minimized window keeps its controls where they were.
+    if (!created_ || kind == SIZE_MINIMIZED)
+        return;
+    // Rounded to the nearest unit, so that a size set in the form's units
+    // comes back as it was.
+    client_ = {scale_.ToDesign(LOWORD(size)), scale_.ToDesign(HIWORD(size))};
+    events_.NativeResized(client_);
+}
+
+void Win32FormPeer::OnDpiChanged(int dpi, const RECT& suggested)
+{
+    // Moved to a monitor of another resolution, or that monitor's scale
+    // changed: redraw everything at the new one. The system's rectangle
+    // keeps the window where the user put it at the scaled size; taking it
+    // as it is avoids bouncing between two monitors.
+    if (dpi <= 0)
+        return;
+    scale_.device = dpi;
+    ApplyFont();
+    for (Win32ButtonPeer* button : buttons_)
+        button->ApplyBounds();
+    ::SetWindowPos(window_.get(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32FormPeer::OnCommand(WPARAM wParam)
+{
+    if (HIWORD(wParam) != BN_CLICKED)
+        return;
+    const int id = LOWORD(wParam);
+    const auto found = std::find_if(buttons_.begin(), buttons_.end(),
+                                    [id](const Win32ButtonPeer* button) { return button->ControlId() == id; });
+    if (found != buttons_.end())
+        (*found)->Clicked();
+}
+
+LRESULT Win32FormPeer::DefaultButtonId() const
+{
+    // The dialog keys ask the window for its default button: Enter presses
+    // it, and it is drawn as the default. Here that is the focused button.
+    const HWND focused = ::GetFocus();
+    for (const Win32ButtonPeer* button : buttons_) {
+        if (button->Window() == focused)
+            return MAKELRESULT(button->ControlId(), DC_HASDEFID);
+    }
+    return 0;
+}
+
+void Win32FormPeer::OnActivate(WPARAM wParam)
+{
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        // Remember the focused control to give it back on return, as a
+        // dialog does.
+        const HWND focused = ::GetFocus();
+        if (focused && ::IsChild(window_.get(), focused))
+            focus_ = focused;
+    } else if (!HIWORD(wParam)) {
+        RestoreFocus();
+    }
+}
+
+void Win32FormPeer::RestoreFocus()
+{
+    HWND target = focus_;
+    if (!target || !::IsWindowEnabled(target) || !::IsWindowVisible(target))
+        target = ::GetNextDlgTabItem(window_.get(), nullptr, FALSE);
+    if (target)
+        ::SetFocus(target);
+}
+
+void Win32FormPeer::OnEraseBackground(HDC dc)
+{
+    RECT client;
+    ::GetClientRect(window_.get(), &client);
+    ::FillRect(dc, &client, background_);
+}
+
+void Win32FormPeer::SetCaption(const std::string& caption)
+{
+    ::SetWindowTextA(window_.get(), caption.c_str());
+}
+
+void Win32FormPeer::SetClientSize(TSize size)
+{
+    client_ = size;
+    clientSet_ = true;
+    ApplyClientSize();
+}
+
+void Win32FormPeer::ApplyClientSize()
+{
+    const RECT client{0, 0, scale_.ToDevice(client_.Width), scale_.ToDevice(client_.Height)};
+    const RECT frame = toolkit_.Dpi().WindowRectFor(client, kStyle, kExStyle, scale_.device);
+    ::SetWindowPos(window_.get(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32FormPeer::SetColor(TColor color)
+{
+    if (IsSystemColor(color)) {
+        customBrush_.reset();
+        background_ = ::GetSysColorBrush(SystemColorIndex(color));
+    } else {
+        // TColor and COLORREF share the layout 0x00BBGGRR.
+        customBrush_.reset(::CreateSolidBrush(static_cast<COLORREF>(color)));
+        background_ = customBrush_ ? customBrush_.get() : ::GetSysColorBrush(COLOR_BTNFACE);
+    }
+    ::InvalidateRect(window_.get(), nullptr, TRUE);
+}
+
+void Win32FormPeer::SetFont(const TFont& font, int pixelsPerInch)
+{
+    fontSpec_ = font;
+    fontSet_ = true;
+    // The form's PixelsPerInch is the unit of its sizes as well as of its
+    // font's height.
+    const int design = pixelsPerInch > 0 ? pixelsPerInch : USER_DEFAULT_SCREEN_DPI;
+    if (design != scale_.design) {
+        scale_.design = design;
+        Rescale();
+    } else {
+        ApplyFont();
+    }
+}
+
+void Win32FormPeer::Rescale()
+{
+    ApplyFont();
+    for (Win32ButtonPeer* button : buttons_)
+        button->ApplyBounds();
+    if (clientSet_)
+        ApplyClientSize();
+}
+
+void Win32FormPeer::ApplyFont()
+{
+    if (!fontSet_)
+        return;
+    // A height below zero is the characters' height, above zero the cell's;
+    // MulDiv rounds both away from zero alike. The text colour of standard
+    // buttons follows the system's visual style, so Font.Color has nothing
+    // to set here.
+    const TFont& font = fontSpec_;
+    UniqueFont created(::CreateFontA(scale_.ToDevice(font.Height), 0, 0, 0,
+                                     font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL, font.Style.Contains(fsItalic),
+                                     font.Style.Contains(fsUnderline), font.Style.Contains(fsStrikeOut),
+                                     static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str()));
+    if (!created)
+        throw Exception(LastErrorMessage("cannot create the font \"" + font.Name + "\""));
+    for (Win32ButtonPeer* button : buttons_)
+        button->SetFont(created.get());
+    // The old font goes only once no button uses it.
+    font_ = std::move(created);
+}
+
+std::unique_ptr<backend::ButtonPeer> Win32FormPeer::CreateButton(backend::ButtonEvents& events)
+{
+    // Each new child goes below its siblings, so creation order is tab order.
+    return std::make_unique<Win32ButtonPeer>(*this, events, nextControlId_++);
+}
+
+void Win32FormPeer::Show()
+{
+    // The first showing takes the state the program was started with
+    // (normal, minimized or maximized).
+    ::ShowWindow(window_.get(), shownBefore_ ? SW_SHOW : SW_SHOWDEFAULT);
+    shownBefore_ = true;
+    ::UpdateWindow(window_.get());
+}
+
+void Win32FormPeer::Hide()
+{
+    ::ShowWindow(window_.get(), SW_HIDE);
+}
+
+void Win32FormPeer::AddButton(Win32ButtonPeer& button)
+{
+    buttons_.push_back(&button);
+}
+
+void Win32FormPeer::RemoveButton(Win32ButtonPeer& button)
+{
+    std::erase(buttons_, &button);
+    if (focus_ == button.Window())
+        focus_ = nullptr;
+}
+
+void Win32FormPeer::FocusControl(HWND control)
+{
+    focus_ = control;
+    if (::IsWindowVisible(window_.get()) && ::GetActiveWindow() == window_.get())
+        ::SetFocus(control);
+}
+
+} // namespace ui::win32

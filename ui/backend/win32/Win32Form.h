@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Dpi.h"
+#include "WindowsHeaders.h"
+#include "ui/backend/Backend.h"
+
+#include <vector>
+
+namespace ui::win32 {
+
+class Win32Toolkit;
+class Win32ButtonPeer;
+
+// A form's top-level window. Its client area is the form's client area.
+// Sizes come and go in the form's own units (pixels at its PixelsPerInch)
+// and are drawn at the window's resolution, which may change while it runs.
+class Win32FormPeer final : public backend::FormPeer {
+public:
+    // `owner` null: the window is unowned and carries its own taskbar button.
+    Win32FormPeer(Win32Toolkit& toolkit, backend::FormEvents& events, HWND owner);
+    ~Win32FormPeer() override;
+
+    backend::WindowId Id() const override { return reinterpret_cast<backend::WindowId>(window_.get()); }
+    HWND Window() const { return window_.get(); }
+    void SetCaption(const std::string& caption) override;
+    void SetClientSize(TSize size) override;
+    void SetColor(TColor color) override;
+    void SetFont(const TFont& font, int pixelsPerInch) override;
+    std::unique_ptr<backend::ButtonPeer> CreateButton(backend::ButtonEvents& events) override;
+    void Show() override;
+    void Hide() override;
+
+    // The window class's procedure for every form window.
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Kept by Win32ButtonPeer for as long as the button exists.
+    void AddButton(Win32ButtonPeer& button);
+    void RemoveButton(Win32ButtonPeer& button);
+    // Gives `control` the focus, now if the window is shown, else when it
+    // is next activated.
+    void FocusControl(HWND control);
+    HFONT Font() const { return font_.get(); }
+    const DpiScale& Scale() const { return scale_; }
+    HINSTANCE Instance() const;
+
+private:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnSize(WPARAM kind, LPARAM size);
+    void OnDpiChanged(int dpi, const RECT& suggested);
+    // Applies scale_ to the window's size, the buttons and the font.
+    void Rescale();
+    void ApplyClientSize();
+    void ApplyFont();
+    void OnCommand(WPARAM wParam);
+    LRESULT DefaultButtonId() const;
+    void OnActivate(WPARAM wParam);
+    void RestoreFocus();
+    void OnEraseBackground(HDC dc);
+
+    static constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    static constexpr DWORD kExStyle = 0;
+
+    Win32Toolkit& toolkit_;
+    backend::FormEvents& events_;
+    DpiScale scale_;
+    TSize client_; // in the form's units, as last set or reported
+    bool clientSet_ = false;
+    TFont fontSpec_; // to remake the font at another resolution
+    bool fontSet_ = false;
+    UniqueFont font_;         // on the buttons; outlives them
+    UniqueBrush customBrush_; // for colours other than system colours
+    HBRUSH background_ = ::GetSysColorBrush(COLOR_BTNFACE);
+    std::vector<Win32ButtonPeer*> buttons_;
+    int nextControlId_ = 100; // clear of IDOK and IDCANCEL, which the dialog keys send
+    HWND focus_ = nullptr;    // the child to focus when the window is activated
+    bool shownBefore_ = false;
+    // Sizes reach the form only once the window is made: the form's own
+    // size comes right after.
+    bool created_ = false;
+    UniqueWindow window_;
+};
+
+} // namespace ui::win32

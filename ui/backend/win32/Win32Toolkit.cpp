@@ -1,0 +1,133 @@
+#include "Win32Toolkit.h"
+
+#include "Win32Form.h"
+#include "ui/core/Exception.h"
+
+namespace ui::win32 {
+namespace {
+
+constexpr char kFormClassName[] = "SortDemo.Form";
+
+} // namespace
+
+std::string LastErrorMessage(const std::string& what)
+{
+    const DWORD error = ::GetLastError();
+    char* text = nullptr;
+    const DWORD length =
+        ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = what + ": ";
+    if (length && text) {
+        message.append(text, length);
+        while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+            message.pop_back();
+    } else {
+        message += "error " + std::to_string(error);
+    }
+    ::LocalFree(text);
+    return message;
+}
+
+Win32Toolkit::Win32Toolkit() : instance_(::GetModuleHandleA(nullptr))
+{
+    // Version 6 of the common controls, which the manifest asks for, draws
+    // the buttons in the system's visual style once it is initialized.
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    if (!::InitCommonControlsEx(&controls))
+        throw Exception("cannot initialize the common controls");
+
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = &Win32FormPeer::WindowProc;
+    windowClass.hInstance = instance_;
+    windowClass.hIcon = ::LoadIconA(instance_, "MAINICON");
+    windowClass.hIconSm =
+        static_cast<HICON>(::LoadImageA(instance_, "MAINICON", IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                        ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    windowClass.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<const char*>(IDC_ARROW));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    windowClass.lpszClassName = kFormClassName;
+    formClass_ = ::RegisterClassExA(&windowClass);
+    if (!formClass_)
+        throw Exception(LastErrorMessage("cannot register the window class"));
+}
+
+Win32Toolkit::~Win32Toolkit()
+{
+    hiddenOwner_.reset();
+    ::UnregisterClassA(kFormClassName, instance_);
+}
+
+const char* Win32Toolkit::FormClassName() const
+{
+    return kFormClassName;
+}
+
+std::unique_ptr<backend::FormPeer> Win32Toolkit::CreateForm(backend::FormEvents& events,
+                                                            const backend::FormOptions& options)
+{
+    // An unowned top-level window gets its own taskbar button; one owned by
+    // a window that is never shown gets none and shares the application's.
+    return std::make_unique<Win32FormPeer>(*this, events, options.ownTaskbarButton ? nullptr : HiddenOwner());
+}
+
+HWND Win32Toolkit::HiddenOwner()
+{
+    if (!hiddenOwner_) {
+        // A system class will do: the window only owns, it never shows.
+        hiddenOwner_.reset(
+            ::CreateWindowExA(0, "STATIC", "SortDemo", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance_, nullptr));
+        if (!hiddenOwner_)
+            throw Exception(LastErrorMessage("cannot create the application window"));
+    }
+    return hiddenOwner_.get();
+}
+
+bool Win32Toolkit::IsFormWindow(HWND window) const
+{
+    return window && ::GetClassLongPtrA(window, GCW_ATOM) == formClass_;
+}
+
+void Win32Toolkit::Run()
+{
+    MSG message;
+    while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+        // Keyboard as in a dialog: Tab and Shift+Tab move the focus, Space
+        // and Enter press the focused button.
+        const HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+        if (IsFormWindow(root) && ::IsDialogMessageA(root, &message))
+            continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageA(&message);
+    }
+}
+
+void Win32Toolkit::Quit()
+{
+    ::PostQuitMessage(0);
+}
+
+bool Win32Toolkit::ShowMessage(backend::WindowId owner, const std::string& text, const std::string& caption)
+{
+    const HWND window = reinterpret_cast<HWND>(owner);
+    if (window && !::IsWindow(window))
+        return false;
+    ::MessageBoxA(window, text.c_str(), caption.c_str(), MB_OK);
+    return true;
+}
+
+void Win32Toolkit::ShowError(const std::string& title, const std::string& message)
+{
+    // Owned by the active window, which it disables; with none, task-modal
+    // so that every window of the program waits for it.
+    const HWND owner = ::GetActiveWindow();
+    ::MessageBoxA(owner, message.c_str(), title.c_str(), MB_OK | MB_ICONERROR | (owner ? 0u : MB_TASKMODAL));
+}
+
+} // namespace ui::win32
+
+std::unique_ptr<ui::backend::Toolkit> ui::backend::OpenToolkit()
+{
+    return std::make_unique<ui::win32::Win32Toolkit>();
+}

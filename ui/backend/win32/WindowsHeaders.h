@@ -1,0 +1,36 @@
+#pragma once
+
+// <windows.h> for the back end's own sources (the build leaves out its
+// min/max macros), and the common controls.
+
+// The component layer names some constants as <wingdi.h> does
+// (DEFAULT_CHARSET); declared first, the later macros shadow them with the
+// same values instead of breaking their declarations.
+#include "ui/backend/Backend.h"
+#include "ui/core/Graphics.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+
+namespace ui::win32 {
+
+struct WindowDestroyer {
+    void operator()(HWND window) const noexcept { ::DestroyWindow(window); }
+};
+// A window this program created and destroys.
+using UniqueWindow = std::unique_ptr<HWND__, WindowDestroyer>;
+
+struct GdiObjectDeleter {
+    void operator()(void* object) const noexcept { ::DeleteObject(static_cast<HGDIOBJ>(object)); }
+};
+using UniqueFont = std::unique_ptr<HFONT__, GdiObjectDeleter>;
+using UniqueBrush = std::unique_ptr<HBRUSH__, GdiObjectDeleter>;
+
+// "<what>: <the system's text for GetLastError()>", for exceptions.
+std::string LastErrorMessage(const std::string& what);
+
+} // namespace ui::win32

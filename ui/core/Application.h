@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ui/backend/Backend.h"
+#include "ui/core/Component.h"
+#include "ui/core/Form.h"
+
+#include <memory>
+#include <string>
+
+namespace ui {
+
+class Exception;
+
+// The application object: owns the forms, runs the message loop and shows
+// exceptions. One exists while the program runs; `Application` points to it.
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Opens the window toolkit. Throws Exception when it cannot, for
+    // example when there is no display.
+    void Initialize();
+
+    // The main form carries its own taskbar button.
+    bool MainFormOnTaskBar = false;
+
+    // Reads the forms' descriptions as they are made.
+    TFormLoader FormLoader;
+
+    // Creates a form owned by the application into `reference`; the first
+    // form so created becomes the main form.
+    template <class T> void CreateForm(T** reference)
+    {
+        T* form = TComponent::Create<T>(*this);
+        if (reference)
+            *reference = form;
+        if (!mainForm_)
+            mainForm_ = form;
+    }
+
+    // Shows the main form and dispatches messages until it closes.
+    void Run();
+    // Ends Run's message loop.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // Shows the exception's message in the standard error box, or as one
+    // line on standard error where no box can be shown.
+    void ShowException(const Exception* E);
+    // Reports the exception being handled; the message loop goes on.
+    void HandleException(TObject* Sender) noexcept;
+
+    TForm* MainForm() const { return mainForm_; }
+    const std::string& Title() const { return title_; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    backend::Toolkit* Toolkit() const { return toolkit_.get(); }
+
+private:
+    std::unique_ptr<backend::Toolkit> toolkit_;
+    TForm* mainForm_ = nullptr;
+    std::string title_ = "SortDemo";
+    bool terminated_ = false;
+};
+
+// The one application object, while it exists.
+extern TApplication* Application;
+
+// Reports the exception being handled in an event that `Sender` raised:
+// through the application object, or on standard error without one.
+void HandleEventException(TObject* Sender) noexcept;
+
+} // namespace ui

@@ -1,0 +1,153 @@
+#include "ui/core/Form.h"
+
+#include "ui/core/Application.h"
+#include "ui/core/Control.h"
+#include "ui/core/Exception.h"
+
+#include <algorithm>
+
+namespace ui {
+
+TForm::TForm(TComponent* owner, std::string className, const TMethodTable& methods)
+    : TComponent(owner), className_(std::move(className))
+{
+    Load(methods, backend::LoadFormResource(className_));
+}
+
+TForm::TForm(TComponent* owner, std::string className, const TMethodTable& methods, std::string_view description)
+    : TComponent(owner), className_(std::move(className))
+{
+    Load(methods, description);
+}
+
+TForm::~TForm()
+{
+    // The controls' native parts go before the window that holds them.
+    DestroyComponents();
+    peer_.reset();
+}
+
+void TForm::Load(const TMethodTable& methods, std::string_view description)
+{
+    if (!Application)
+        throw Exception("a form needs the application object");
+    if (!Application->FormLoader)
+        throw Exception("the application object has no form loader");
+    try {
+        Application->FormLoader(*this, methods, description);
+    } catch (...) {
+        // A failed constructor runs no destructor of ours: free the controls
+        // made so far while the form they are placed on is still whole.
+        DestroyComponents();
+        throw;
+    }
+    for (TControl* control : controls_)
+        control->UpdateAnchorRules();
+}
+
+void TForm::SetCaption(std::string caption)
+{
+    caption_ = std::move(caption);
+    if (peer_)
+        peer_->SetCaption(caption_);
+}
+
+void TForm::SetClientSize(TSize size)
+{
+    if (peer_)
+        peer_->SetClientSize(size);
+    NativeResized(size);
+}
+
+std::vector<TControl*> TForm::TabOrderedControls() const
+{
+    std::vector<TControl*> ordered = controls_;
+    // Controls without a tab order keep their place after those with one.
+    std::stable_sort(ordered.begin(), ordered.end(), [](const TControl* a, const TControl* b) {
+        const unsigned left = static_cast<unsigned>(a->TabOrder());
+        const unsigned right = static_cast<unsigned>(b->TabOrder());
+        return left < right;
+    });
+    return ordered;
+}
+
+HWND TForm::Handle()
+{
+    CreateHandle();
+    return reinterpret_cast<HWND>(peer_->Id());
+}
+
+void TForm::Show()
+{
+    CreateHandle();
+    visible_ = true;
+    peer_->Show();
+}
+
+void TForm::Close()
+{
+    if (visible_) {
+        visible_ = false;
+        peer_->Hide();
+    }
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
+}
+
+void TForm::CreateHandle()
+{
+    if (peer_)
+        return;
+    if (!Application || !Application->Toolkit())
+        throw Exception("the application object is not initialized");
+    backend::FormOptions options;
+    options.ownTaskbarButton = Application->MainFormOnTaskBar || Application->MainForm() != this;
+    peer_ = Application->Toolkit()->CreateForm(*this, options);
+    peer_->SetCaption(caption_);
+    peer_->SetColor(color_);
+    peer_->SetFont(font_, pixelsPerInch_);
+    peer_->SetClientSize(client_);
+    const std::vector<TControl*> ordered = TabOrderedControls();
+    for (TControl* control : ordered)
+        control->CreateHandle(*peer_);
+    if (!ordered.empty())
+        ordered.front()->SetFocus();
+}
+
+void TForm::ThrowMissingField(std::string_view name) const
+{
+    throw Exception("form \"" + Name() + "\" has no component \"" + std::string(name) + "\" of the expected class");
+}
+
+void TForm::InsertControl(TControl& control)
+{
+    controls_.push_back(&control);
+}
+
+void TForm::RemoveControl(TControl& control)
+{
+    std::erase(controls_, &control);
+}
+
+void TForm::NativeResized(TSize client) noexcept
+{
+    client_ = client;
+    for (TControl* control : controls_)
+        control->ParentResized(client);
+}
+
+void TForm::NativeCloseRequested() noexcept
+{
+    try {
+        Close();
+    } catch (...) {
+        HandleEventException(this);
+    }
+}
+
+void TForm::NativeFailed() noexcept
+{
+    HandleEventException(this);
+}
+
+} // namespace ui

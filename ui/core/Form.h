@@ -1,0 +1,112 @@
+#pragma once
+
+#include "ui/backend/Backend.h"
+#include "ui/core/Component.h"
+#include "ui/core/Graphics.h"
+#include "ui/core/Platform.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+class TControl;
+class TForm;
+class TMethodTable;
+class Exception;
+
+// Fills a newly made form with the components its description lists,
+// binding their events through `methods`; throws Exception naming the fault.
+// The form-description language (ui/forms) provides the one a program uses,
+// and the application object holds it, so that the component model does
+// not depend on the language.
+using TFormLoader = std::function<void(TForm& form, const TMethodTable& methods, std::string_view description)>;
+
+// A top-level window built from the form description compiled into the
+// program for its class. The native window is made on first use of Handle
+// or Show.
+class TForm : public TComponent, private backend::FormEvents {
+public:
+    // Reads the description of `className` and creates its components,
+    // binding events through `methods`. Throws Exception on a bad description.
+    TForm(TComponent* owner, std::string className, const TMethodTable& methods);
+    // Builds the form from `description` text instead of the compiled one.
+    TForm(TComponent* owner, std::string className, const TMethodTable& methods, std::string_view description);
+    ~TForm() override;
+
+    const std::string& ClassName() const { return className_; }
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption);
+
+    // The design position; the window opens where the platform places it.
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    void SetLeft(int left) { left_ = left; }
+    void SetTop(int top) { top_ = top; }
+
+    int ClientWidth() const { return client_.Width; }
+    int ClientHeight() const { return client_.Height; }
+    TSize ClientSize() const { return client_; }
+    void SetClientSize(TSize size);
+
+    // Appearance, taken when the window is made.
+    TColor Color() const { return color_; }
+    void SetColor(TColor color) { color_ = color; }
+    const TFont& Font() const { return font_; }
+    void SetFont(TFont font) { font_ = std::move(font); }
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    void SetPixelsPerInch(int pixelsPerInch) { pixelsPerInch_ = pixelsPerInch; }
+    int TextHeight() const { return textHeight_; }
+    void SetTextHeight(int textHeight) { textHeight_ = textHeight; }
+
+    // Child controls in tab order.
+    std::vector<TControl*> TabOrderedControls() const;
+
+    HWND Handle();
+    bool HandleAllocated() const { return peer_ != nullptr; }
+    bool Visible() const { return visible_; }
+    void Show();
+    // Hides the window; closing the main form ends the application's Run.
+    void Close();
+
+    // The owned component of that name, which must be of class T.
+    template <class T> T* FieldAddress(std::string_view name) const
+    {
+        T* field = dynamic_cast<T*>(FindComponent(name));
+        if (!field)
+            ThrowMissingField(name);
+        return field;
+    }
+
+    // Kept by TControl::SetParent.
+    void InsertControl(TControl& control);
+    void RemoveControl(TControl& control);
+
+private:
+    void Load(const TMethodTable& methods, std::string_view description);
+    void CreateHandle();
+    [[noreturn]] void ThrowMissingField(std::string_view name) const;
+
+    void NativeResized(TSize client) noexcept override;
+    void NativeCloseRequested() noexcept override;
+    void NativeFailed() noexcept override;
+
+    std::string className_;
+    std::string caption_;
+    int left_ = 0;
+    int top_ = 0;
+    TSize client_;
+    TColor color_ = clBtnFace;
+    TFont font_;
+    int pixelsPerInch_ = 96;
+    int textHeight_ = 13;
+    bool visible_ = false;
+    std::vector<TControl*> controls_;
+    std::unique_ptr<backend::FormPeer> peer_;
+};
+
+} // namespace ui

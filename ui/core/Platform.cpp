@@ -1,0 +1,17 @@
+#include "ui/core/Platform.h"
+
+// On Windows the declarations are the system's and there is nothing to define.
+#ifndef _WIN32
+
+#include "ui/core/Application.h"
+
+int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption, unsigned int)
+{
+    ui::backend::Toolkit* toolkit = ui::Application ? ui::Application->Toolkit() : nullptr;
+    if (!toolkit)
+        return 0;
+    const auto owner = reinterpret_cast<ui::backend::WindowId>(hWnd);
+    return toolkit->ShowMessage(owner, lpText ? lpText : "", lpCaption ? lpCaption : "") ? IDOK : 0;
+}
+
+#endif

@@ -1,0 +1,157 @@
+#include "ui/forms/Lexer.h"
+
+#include "ui/forms/FormTree.h"
+
+#include <cctype>
+#include <limits>
+
+namespace ui {
+
+namespace {
+
+bool IsIdentStart(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool IsIdentPart(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+// Appended piece by piece: GCC 12 at -O3 sees a false overlap in `"\"" + string`.
+std::string Quote(std::string_view text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
+Token Lexer::Next()
+{
+    SkipBlanks();
+    Token token;
+    token.line = line_;
+    if (pos_ >= text_.size())
+        return token;
+    const char c = text_[pos_];
+    if (IsIdentStart(c))
+        return Identifier(token);
+    if (IsDigit(c))
+        return Integer(token, false);
+    if (c == '-' && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1])) {
+        ++pos_;
+        return Integer(token, true);
+    }
+    if (c == '\'' || c == '#')
+        return String(token);
+    if (c == ':' || c == '=' || c == '[' || c == ']' || c == ',' || c == '+') {
+        ++pos_;
+        token.kind = Token::Kind::Symbol;
+        token.text = std::string(1, c);
+        return token;
+    }
+    ThrowFormError(line_, "unexpected character " + Describe(c));
+}
+
+std::string Lexer::Describe(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F)
+        return Quote(std::string(1, c));
+    return "with code " + std::to_string(byte);
+}
+
+void Lexer::SkipBlanks()
+{
+    while (pos_ < text_.size()) {
+        const char c = text_[pos_];
+        if (c == '\n')
+            ++line_;
+        else if (c != ' ' && c != '\t' && c != '\r')
+            return;
+        ++pos_;
+    }
+}
+
+Token Lexer::Identifier(Token& token)
+{
+    // Dotted names such as Font.Height are one identifier.
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && (IsIdentPart(text_[pos_]) ||
+                                   (text_[pos_] == '.' && pos_ + 1 < text_.size() && IsIdentStart(text_[pos_ + 1]))))
+        ++pos_;
+    token.kind = Token::Kind::Identifier;
+    token.text = std::string(text_.substr(start, pos_ - start));
+    return token;
+}
+
+Token Lexer::Integer(Token& token, bool negative)
+{
+    // Accumulate negatively so that the most negative 32-bit value fits.
+    constexpr std::int64_t limit = -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min());
+    std::int64_t magnitude = 0;
+    while (pos_ < text_.size() && IsDigit(text_[pos_])) {
+        magnitude = magnitude * 10 + (text_[pos_] - '0');
+        if (magnitude > limit)
+            ThrowFormError(line_, "integer out of range");
+        ++pos_;
+    }
+    if (pos_ < text_.size() && IsIdentPart(text_[pos_]))
+        ThrowFormError(line_, "malformed number");
+    if (!negative && magnitude == limit)
+        ThrowFormError(line_, "integer out of range");
+    token.kind = Token::Kind::Integer;
+    token.integer = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return token;
+}
+
+// 'quoted text' with '' for a quote, and #code for any byte, run together.
+Token Lexer::String(Token& token)
+{
+    token.kind = Token::Kind::String;
+    while (pos_ < text_.size()) {
+        const char c = text_[pos_];
+        if (c == '\'') {
+            ++pos_;
+            for (;;) {
+                if (pos_ >= text_.size() || text_[pos_] == '\n' || text_[pos_] == '\r')
+                    ThrowFormError(token.line, "unterminated string");
+                if (text_[pos_] == '\'') {
+                    if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'') {
+                        token.text += '\'';
+                        pos_ += 2;
+                        continue;
+                    }
+                    ++pos_;
+                    break;
+                }
+                token.text += text_[pos_++];
+            }
+        } else if (c == '#') {
+            ++pos_;
+            int code = 0;
+            int digits = 0;
+            while (pos_ < text_.size() && IsDigit(text_[pos_]) && digits < 4) {
+                code = code * 10 + (text_[pos_++] - '0');
+                ++digits;
+            }
+            if (digits == 0 || code > 255 || (pos_ < text_.size() && IsDigit(text_[pos_])))
+                ThrowFormError(line_, "character code must be #0 to #255");
+            token.text += static_cast<char>(code);
+        } else {
+            break;
+        }
+    }
+    return token;
+}
+
+} // namespace ui

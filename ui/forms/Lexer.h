@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+struct Token {
+    enum class Kind { Identifier, Integer, String, Symbol, EndOfText };
+
+    Kind kind = Kind::EndOfText;
+    std::string text; // identifier, string contents, or the symbol's character
+    std::int32_t integer = 0;
+    int line = 1;
+};
+
+// Splits a form description into tokens, counting lines. Throws Exception
+// naming the line on a malformed token.
+class Lexer {
+public:
+    explicit Lexer(std::string_view text) : text_(text) {}
+
+    // The next token; at the end of the text, EndOfText for ever after.
+    Token Next();
+
+private:
+    static std::string Describe(char c);
+    void SkipBlanks();
+    Token Identifier(Token& token);
+    Token Integer(Token& token, bool negative);
+    Token String(Token& token);
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+};
+
+// The text in double quotes, for messages.
+std::string Quote(std::string_view text);
+
+} // namespace ui

@@ -1,0 +1,143 @@
+#include "ui/forms/PropertyValues.h"
+
+#include "ui/forms/FormTree.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace ui {
+namespace {
+
+template <class T, std::size_t N>
+const T* Lookup(const std::array<std::pair<std::string_view, T>, N>& table, std::string_view name)
+{
+    for (const auto& [key, value] : table) {
+        if (key == name)
+            return &value;
+    }
+    return nullptr;
+}
+
+constexpr std::array<std::pair<std::string_view, TAnchorKind>, 4> kAnchorNames{{
+    {"akLeft", akLeft},
+    {"akTop", akTop},
+    {"akRight", akRight},
+    {"akBottom", akBottom},
+}};
+
+constexpr std::array<std::pair<std::string_view, TColor>, 4> kColorNames{{
+    {"clBtnFace", clBtnFace},
+    {"clWindowText", clWindowText},
+    {"clBlack", clBlack},
+    {"clWhite", clWhite},
+}};
+
+constexpr std::array<std::pair<std::string_view, int>, 2> kCharsetNames{{
+    {"ANSI_CHARSET", ANSI_CHARSET},
+    {"DEFAULT_CHARSET", DEFAULT_CHARSET},
+}};
+
+constexpr std::array<std::pair<std::string_view, TFontStyle>, 4> kFontStyleNames{{
+    {"fsBold", fsBold},
+    {"fsItalic", fsItalic},
+    {"fsUnderline", fsUnderline},
+    {"fsStrikeOut", fsStrikeOut},
+}};
+
+void Require(const FormProperty& property, FormValue::Kind kind, const char* expected)
+{
+    if (property.value.kind != kind)
+        ThrowBadValue(property, expected);
+}
+
+} // namespace
+
+void ThrowBadValue(const FormProperty& property, const std::string& expected)
+{
+    ThrowFormError(property.value.line, "property \"" + property.name + "\" expects " + expected);
+}
+
+int ReadInteger(const FormProperty& property, int minimum, int maximum)
+{
+    const std::string range = "a number from " + std::to_string(minimum) + " to " + std::to_string(maximum);
+    Require(property, FormValue::Kind::Integer, range.c_str());
+    if (property.value.integer < minimum || property.value.integer > maximum)
+        ThrowBadValue(property, range);
+    return property.value.integer;
+}
+
+int ReadCoordinate(const FormProperty& property)
+{
+    return ReadInteger(property, -32768, 32767);
+}
+int ReadExtent(const FormProperty& property)
+{
+    return ReadInteger(property, 0, 32767);
+}
+int ReadTabOrder(const FormProperty& property)
+{
+    return ReadInteger(property, 0, 32767);
+}
+
+std::string ReadString(const FormProperty& property)
+{
+    Require(property, FormValue::Kind::String, "a string");
+    return property.value.text;
+}
+
+std::string ReadIdentifier(const FormProperty& property)
+{
+    Require(property, FormValue::Kind::Identifier, "a name");
+    return property.value.text;
+}
+
+TAnchors ReadAnchors(const FormProperty& property)
+{
+    Require(property, FormValue::Kind::Set, "a set of akLeft, akTop, akRight, akBottom");
+    TAnchors anchors;
+    for (const std::string& item : property.value.items) {
+        const TAnchorKind* kind = Lookup(kAnchorNames, item);
+        if (!kind)
+            ThrowBadValue(property, "a set of akLeft, akTop, akRight, akBottom, not \"" + item + "\"");
+        anchors.Include(*kind);
+    }
+    return anchors;
+}
+
+TColor ReadColor(const FormProperty& property)
+{
+    if (property.value.kind == FormValue::Kind::Integer)
+        return property.value.integer;
+    Require(property, FormValue::Kind::Identifier, "a colour");
+    const TColor* color = Lookup(kColorNames, property.value.text);
+    if (!color)
+        ThrowBadValue(property, "a colour, not \"" + property.value.text + "\"");
+    return *color;
+}
+
+int ReadCharset(const FormProperty& property)
+{
+    if (property.value.kind == FormValue::Kind::Integer)
+        return ReadInteger(property, 0, 255);
+    Require(property, FormValue::Kind::Identifier, "a character set");
+    const int* charset = Lookup(kCharsetNames, property.value.text);
+    if (!charset)
+        ThrowBadValue(property, "a character set, not \"" + property.value.text + "\"");
+    return *charset;
+}
+
+TFontStyles ReadFontStyles(const FormProperty& property)
+{
+    Require(property, FormValue::Kind::Set, "a set of font styles");
+    TFontStyles styles;
+    for (const std::string& item : property.value.items) {
+        const TFontStyle* style = Lookup(kFontStyleNames, item);
+        if (!style)
+            ThrowBadValue(property, "a set of font styles, not \"" + item + "\"");
+        styles.Include(*style);
+    }
+    return styles;
+}
+
+} // namespace ui
