@@ -1,0 +1,44 @@
+#pragma once
+
+// Message boxes and standard controls as the driver reads and works them.
+
+#include "tests/e2e/windows/WindowsDesktop.h"
+#include "tests/support/Report.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace driver {
+
+bool IsPushButton(HWND window);
+
+bool IsTextStatic(HWND window);
+
+// Windows' oleacc gives the standard controls their roles by class. Wine's
+// (8.0) gives every window the generic client role; there the class and
+// style that Windows maps to the role stand in for it, and the line says so.
+void CheckRole(Report& report, const AccessibleInfo& info, HWND window, long wanted, const std::string& label);
+
+struct BoxContents {
+    std::string title;
+    std::vector<std::string> texts;   // of the visible static controls that hold text
+    std::vector<std::string> buttons; // captions of the visible buttons
+    bool icon = false;                // a visible icon static that shows an icon
+};
+
+BoxContents ReadBox(HWND box);
+
+bool HasText(const BoxContents& box, const std::function<bool(const std::string&)>& match);
+
+std::string Quoted(const std::vector<std::string>& items);
+
+enum class Dismiss { ClickOk, Enter, Space, Escape };
+
+const char* Name(Dismiss how);
+
+void DismissBox(HWND box, Dismiss how);
+
+} // namespace driver
