@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -28,9 +29,16 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings)
     return result;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix)
+std::string_view NameOf(std::string_view assignment)
 {
-    return text.substr(0, prefix.size()) == prefix;
+    return assignment.substr(0, assignment.find('='));
+}
+
+// Whether `pattern` covers the variable `name`: it is the name, or it ends
+// in '*' and the name begins with the rest.
+bool Covers(std::string_view pattern, std::string_view name)
+{
+    return pattern.ends_with('*') ? name.starts_with(pattern.substr(0, pattern.size() - 1)) : name == pattern;
 }
 
 [[noreturn]] void ReportExecFailure(int report)
@@ -42,8 +50,8 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 
 // Between fork and exec only async-signal-safe calls; failures go back to
 // the parent as an errno through `report`.
-[[noreturn]] void ExecChild(char* const* argv, char* const* envp, int logFd, int stderrFd, int inheritedFd, int report,
-                            pid_t parent)
+[[noreturn]] void ExecChild(char* const* argv, char* const* envp, int logFd, int stderrFd, int inheritedFd,
+                            bool ownProcessGroup, int report, pid_t parent)
 {
     auto fail = [report] { ReportExecFailure(report); };
     // Ends the child when the test program dies, e.g. on a CTest timeout.
@@ -51,6 +59,8 @@ bool StartsWith(std::string_view text, std::string_view prefix)
         fail();
     if (getppid() != parent)
         _exit(127);
+    if (ownProcessGroup && setpgid(0, 0) != 0)
+        fail();
     if (logFd >= 0 && (dup2(logFd, STDOUT_FILENO) < 0 || dup2(logFd, STDERR_FILENO) < 0))
         fail();
     if (stderrFd >= 0 && dup2(stderrFd, STDERR_FILENO) < 0)
@@ -66,7 +76,7 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 
 } // namespace
 
-ChildProcess::ChildProcess(const SpawnOptions& options)
+ChildProcess::ChildProcess(const SpawnOptions& options) : ownProcessGroup_(options.ownProcessGroup)
 {
     if (options.argv.empty())
         throw std::runtime_error("no program to start");
@@ -75,7 +85,8 @@ ChildProcess::ChildProcess(const SpawnOptions& options)
 
     int logFd = -1;
     if (!options.logFile.empty()) {
-        logFd = open(options.logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int mode = options.appendToLog ? O_APPEND : O_TRUNC;
+        logFd = open(options.logFile.c_str(), O_WRONLY | O_CREAT | mode | O_CLOEXEC, 0644);
         if (logFd < 0)
             throw std::runtime_error("cannot open " + options.logFile + ": " + std::strerror(errno));
     }
@@ -87,9 +98,11 @@ ChildProcess::ChildProcess(const SpawnOptions& options)
         throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
 
     const pid_t parent = getpid();
+    started_ = Clock::now();
     pid_ = fork();
     if (pid_ == 0)
-        ExecChild(argv.data(), envp.data(), logFd, errPipe[1], options.inheritedFd, report[1], parent);
+        ExecChild(argv.data(), envp.data(), logFd, errPipe[1], options.inheritedFd, options.ownProcessGroup, report[1],
+                  parent);
 
     const int forkError = errno;
     close(report[1]);
@@ -151,14 +164,21 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout)
     return status_;
 }
 
+void ChildProcess::Signal(int signal)
+{
+    if (ownProcessGroup_)
+        kill(-pid_, signal);
+    kill(pid_, signal);
+}
+
 void ChildProcess::Stop(std::chrono::milliseconds grace)
 {
     if (!Running())
         return;
-    kill(pid_, SIGTERM);
+    Signal(SIGTERM);
     if (WaitForExit(grace))
         return;
-    kill(pid_, SIGKILL);
+    Signal(SIGKILL);
     Reap(0);
 }
 
@@ -184,29 +204,45 @@ const std::string& ChildProcess::CapturedStderr()
     return stderr_;
 }
 
-std::vector<std::string> ChildEnvironment(const std::optional<std::string>& display)
+std::vector<std::string> Environment(const std::vector<std::string>& overrides, const std::vector<std::string>& removed)
 {
     std::vector<std::string> result;
     for (char** entry = environ; *entry; ++entry) {
-        const std::string_view variable(*entry);
-        // Platform plug-in, scaling and style choices, and the desktop whose
-        // theme Qt would borrow, change what the tests see; a Wayland session
-        // would take Qt away from our server.
-        static constexpr std::string_view kDropped[] = {"DISPLAY=",
-                                                        "QT_",
-                                                        "WAYLAND_DISPLAY=",
-                                                        "XDG_SESSION_TYPE=",
-                                                        "XDG_CURRENT_DESKTOP=",
-                                                        "DESKTOP_SESSION=",
-                                                        "KDE_FULL_SESSION="};
-        if (std::any_of(std::begin(kDropped), std::end(kDropped),
-                        [variable](std::string_view prefix) { return StartsWith(variable, prefix); }))
-            continue;
-        result.emplace_back(variable);
+        const std::string_view name = NameOf(*entry);
+        const bool replaced =
+            std::any_of(overrides.begin(), overrides.end(), [name](std::string_view o) { return NameOf(o) == name; });
+        const bool dropped = std::any_of(removed.begin(), removed.end(),
+                                         [name](std::string_view pattern) { return Covers(pattern, name); });
+        if (!replaced && !dropped)
+            result.emplace_back(*entry);
     }
-    if (display)
-        result.push_back("DISPLAY=" + *display);
+    result.insert(result.end(), overrides.begin(), overrides.end());
     return result;
+}
+
+std::vector<std::string> ChildEnvironment(const std::optional<std::string>& display,
+                                          const std::vector<std::string>& overrides)
+{
+    // Platform plug-in, scaling and style choices, and the desktop whose
+    // theme Qt would borrow, change what the tests see; a Wayland session
+    // would take Qt away from our server.
+    std::vector<std::string> all = overrides;
+    if (display)
+        all.push_back("DISPLAY=" + *display);
+    return Environment(all, {"DISPLAY", "QT_*", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
+                             "DESKTOP_SESSION", "KDE_FULL_SESSION"});
+}
+
+std::optional<long> StatusKiB(pid_t pid, const char* field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const std::string prefix = std::string(field) + ":";
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(prefix))
+            return std::stol(line.substr(prefix.size()));
+    }
+    return std::nullopt;
 }
 
 std::string DescribeWaitStatus(int status)
