@@ -5,6 +5,7 @@
 #include "TestContext.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Desktop.h"
+#include "tests/support/FormLayout.h"
 #include "tests/support/Poll.h"
 #include "tests/support/XSession.h"
 
@@ -31,21 +32,10 @@ constexpr auto kUiTimeout = 5s;      // a box, the focus or a new size to arrive
 constexpr auto kExitTimeout = 10s;
 constexpr auto kSteadyFocus = 150ms;
 
-// A button as the form places it. It is anchored to the top and the right,
-// so in a client `clientWidth` wide it keeps its distance to the right edge.
-struct Button {
-    int left;
-    int top;
-    int width;
-    int height;
-
-    int CentreX(int clientWidth) const { return clientWidth - (kClientWidth - left) + width / 2; }
-    int CentreY() const { return top + height / 2; }
-};
-
-constexpr Button kOk{631, 8, 75, 25};
-constexpr Button kCancel{631, 39, 75, 25};
-constexpr Button kSortArray{529, 129, 177, 25};
+// The buttons by their names in the form description, which says where they are.
+constexpr char kOk[] = "btnOk";
+constexpr char kCancel[] = "btnCancel";
+constexpr char kSortArray[] = "btnSoftArray";
 
 // X cannot tell where Qt drew the box's only button: it sits in the bottom
 // right corner, 11 px in from both edges, about 80 x 24. Aim at its middle.
@@ -57,9 +47,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(Context().session, nullptr);
-        std::vector<std::string> environment = ChildEnvironment(Screen().DisplayName());
-        environment.insert(environment.end(), ExtraEnvironment().begin(), ExtraEnvironment().end());
-        app_.emplace(SpawnOptions{{Context().sortdemo}, environment, {}, false, -1});
+        app_.emplace(SpawnOptions{
+            {Context().sortdemo}, ChildEnvironment(Screen().DisplayName(), ExtraEnvironment()), {}, false, -1});
         main_ = WaitUntil(
             [this] {
                 const std::vector<Window> found = Screen().VisibleWindows(app_->Pid(), kCaptionPattern);
@@ -102,10 +91,15 @@ protected:
             kUiTimeout);
     }
 
-    void Click(const Button& button, int clientWidth = kClientWidth)
+    // The middle of `button`: in a client of the description's size on a
+    // screen of `scale` times the density, or in a client resized to
+    // `clientWidth` x `clientHeight`.
+    void Click(const char* button, double scale = 1.0) { ClickAt(Scaled(FormLayout::Main().Centre(button), scale)); }
+    void Click(const char* button, int clientWidth, int clientHeight)
     {
-        Screen().Click(main_, button.CentreX(clientWidth), button.CentreY());
+        ClickAt(FormLayout::Main().Centre(button, clientWidth, clientHeight));
     }
+    void ClickAt(Point point) { Screen().Click(main_, point.x, point.y); }
 
     void TypeKeys(const std::vector<const char*>& keys)
     {
@@ -333,20 +327,21 @@ TEST_F(SortDemoTest, ResizedWindowKeepsButtonsAtTheRightEdge)
     SaveScreenshot("resized-window", main_);
 
     // Where OK used to be there is nothing now; Sort array has moved right.
-    Click(kOk, kClientWidth);
-    Click(kSortArray, kWidth);
+    Click(kOk);
+    Click(kSortArray, kWidth, kHeight);
     ASSERT_NE(WaitForFocusedBox(), Window(None)) << "no box from a click where Sort array should be now";
     Screen().Key("Escape");
     ASSERT_TRUE(WaitForNoBox());
 
-    Click(kOk, kWidth);
-    EXPECT_TRUE(ExitsWith(0)) << "after a click at (" << kOk.CentreX(kWidth) << ", " << kOk.CentreY() << ")";
+    const Point ok = FormLayout::Main().Centre(kOk, kWidth, kHeight);
+    ClickAt(ok);
+    EXPECT_TRUE(ExitsWith(0)) << "after a click at (" << ok.x << ", " << ok.y << ")";
 }
 
 struct Ending {
     const char* name;
     enum { Click, Keys, WindowManager } how;
-    const Button* button;
+    const char* button;
     std::vector<const char*> keys;
 };
 
@@ -356,8 +351,8 @@ std::ostream& operator<<(std::ostream& out, const Ending& ending)
 }
 
 const Ending kEndings[] = {
-    {"ClickOk", Ending::Click, &kOk, {}},
-    {"ClickCancel", Ending::Click, &kCancel, {}},
+    {"ClickOk", Ending::Click, kOk, {}},
+    {"ClickCancel", Ending::Click, kCancel, {}},
     {"SpaceOnOk", Ending::Keys, nullptr, {"space"}},
     {"EnterOnCancel", Ending::Keys, nullptr, {"Tab", "Return"}},
     // openbox's binding turns these into WM_DELETE_WINDOW for the program.
@@ -372,7 +367,7 @@ TEST_P(EndingTest, EndsTheProgramWithExitCodeZero)
     const Ending& ending = GetParam();
     switch (ending.how) {
     case Ending::Click:
-        Click(*ending.button);
+        Click(ending.button);
         break;
     case Ending::Keys:
         TypeKeys(ending.keys);
@@ -391,6 +386,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, EndingTest, ::testing::ValuesIn(kEndings),
 // times the description's sizes in device pixels.
 class ScaledScreenTest : public SortDemoTest {
 protected:
+    static constexpr double kScale = 1.5;
+
     const std::vector<std::string>& ExtraEnvironment() const override
     {
         static const std::vector<std::string> scaled{"QT_SCALE_FACTOR=1.5"};
@@ -407,11 +404,11 @@ TEST_F(ScaledScreenTest, WindowAndButtonsScaleByTheSameFactor)
     SaveScreenshot("scaled-window", main_);
 
     // Sort array's middle at 1.5 times its place opens the box; OK's closes.
-    Screen().Click(main_, (529 + 177 / 2) * 3 / 2, (129 + 25 / 2) * 3 / 2);
+    Click(kSortArray, kScale);
     ASSERT_NE(WaitForFocusedBox(), Window(None)) << "no box from a click on the scaled Sort array";
     Screen().Key("Escape");
     ASSERT_TRUE(WaitForNoBox());
-    Screen().Click(main_, (631 + 75 / 2) * 3 / 2, (8 + 25 / 2) * 3 / 2);
+    Click(kOk, kScale);
     EXPECT_TRUE(ExitsWith(0));
 }
 
