@@ -6,14 +6,15 @@
 //   window_bench --qt-ours PATH --qt-bare PATH --xlib PATH [--runs N]
 //                [--wine LOADER --wineserver PATH --wineprefix DIR
 //                 --win-ours EXE --win-bare EXE] [--log-dir DIR] [--verbose]
-#include "Child.h"
 #include "Stats.h"
-#include "WindowWatcher.h"
-#include "XServer.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Desktop.h"
+#include "tests/support/FormLayout.h"
+#include "tests/support/WindowWatcher.h"
+#include "tests/support/XSession.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,19 +23,23 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace bench {
 namespace {
 
+using e2e::ChildProcess;
+using e2e::Clock;
+using e2e::Point;
+
 constexpr const char* kTitle = "FormMain. Vashtel";
-constexpr int kClientWidth = 714;
-constexpr int kClientHeight = 614;
-// The middle of Sort array (529, 129, 177 x 25) in the client area; the
-// bare programs put their one button in the same place.
-constexpr Point kSortArray{529 + 177 / 2, 129 + 25 / 2};
+// Sort array, where the form description puts it; the bare programs put
+// their one button in the same place.
+constexpr const char* kSortArray = "btnSoftArray";
 constexpr double kStartUpRatioLimit = 1.10;
 constexpr double kMemoryRatioLimit = 1.10;
 constexpr double kPressToBoxLimitMs = 16.0;
@@ -44,6 +49,10 @@ constexpr double kPressToBoxLimitMs = 16.0;
 constexpr auto kSettle = std::chrono::milliseconds(500);
 // Between runs, for what the last program left behind to finish.
 constexpr auto kPause = std::chrono::milliseconds(300);
+// Before the press, for the pointer's arrival to be drawn; before the
+// release, for the press's: so only the release is timed.
+constexpr auto kHover = std::chrono::milliseconds(50);
+constexpr auto kHold = std::chrono::milliseconds(30);
 
 struct Program {
     std::string label;
@@ -71,54 +80,88 @@ std::string Fixed(double value, int decimals)
     return text;
 }
 
-std::string Describe(int status)
+// A program the benchmark starts: its log gathers all its runs, and
+// helpers a loader started end with it.
+e2e::SpawnOptions Spawn(std::vector<std::string> argv, const std::vector<std::string>& environment,
+                        const std::string& logFile)
 {
-    if (WIFEXITED(status))
-        return "exit code " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status))
-        return "signal " + std::to_string(WTERMSIG(status));
-    return "status " + std::to_string(status);
+    return {.argv = std::move(argv),
+            .environment = environment,
+            .logFile = logFile,
+            .appendToLog = true,
+            .ownProcessGroup = true};
+}
+
+// Where the client area lies in `window`, allowing for a frame the program
+// draws itself (wine does, with no window manager): equal sides, the rest
+// on top.
+std::optional<Point> ClientOffset(e2e::Desktop& screen, Window window)
+{
+    const std::optional<e2e::ScreenRect> outer = screen.ClientRect(window);
+    if (!outer)
+        return std::nullopt;
+    const e2e::FormLayout& form = e2e::FormLayout::Main();
+    const int side = std::max(0, (outer->width - form.ClientWidth()) / 2);
+    const int top = std::max(0, outer->height - form.ClientHeight() - side);
+    return Point{side, top};
+}
+
+// Button 1 at `at` in `window`. Buttons act on release, so the click counts
+// from just before the release is sent.
+Clock::time_point TimedClick(e2e::Desktop& screen, e2e::WindowWatcher& watcher, Window window, Point at)
+{
+    screen.MovePointer(window, at.x, at.y);
+    std::this_thread::sleep_for(kHover);
+    screen.PressButton();
+    std::this_thread::sleep_for(kHold);
+    // Whatever reached us before the release says nothing about the box.
+    watcher.Idle(Clock::now());
+    const Clock::time_point released = Clock::now();
+    screen.ReleaseButton();
+    return released;
 }
 
 // One run: start, wait for the window, let it settle, read the peak so far
 // (the window's open-and-close cost: closing raises no peak), press Sort
 // array, wait for the box, close the box, close the window, wait for the end.
-void RunOnce(const Program& program, WindowWatcher& watcher, Samples* samples, bool verbose)
+void Measure(const Program& program, e2e::Desktop& screen, e2e::WindowWatcher& watcher, Samples* samples, bool verbose,
+             std::vector<std::string>& problems)
 {
-    std::vector<std::string> problems;
     watcher.Idle(Clock::now());
-    Child child(program.argv, program.environment, program.logFile);
+    ChildProcess child(Spawn(program.argv, program.environment, program.logFile));
     const auto window = watcher.WaitForTitled(kTitle, child.Started() + std::chrono::seconds(60));
     if (!window) {
         problems.push_back("no window titled \"" + std::string(kTitle) + "\" within 60 s");
     } else {
         const double startUp = Milliseconds(window->at - child.Started());
         watcher.Idle(Clock::now() + kSettle);
-        const std::optional<long> peakKiB = StatusKiB(child.Pid(), "VmHWM");
+        const std::optional<long> peakKiB = e2e::StatusKiB(child.Pid(), "VmHWM");
 
         std::optional<double> pressToBox;
-        const std::optional<Point> origin = watcher.ClientOrigin(window->window, kClientWidth, kClientHeight);
-        if (!origin) {
+        const std::optional<Point> offset = ClientOffset(screen, window->window);
+        if (!offset) {
             problems.push_back("the window's position could not be read");
         } else {
-            const Clock::time_point released = watcher.Click({origin->x + kSortArray.x, origin->y + kSortArray.y});
+            const Point button = e2e::FormLayout::Main().Centre(kSortArray);
+            const Clock::time_point released =
+                TimedClick(screen, watcher, window->window, {offset->x + button.x, offset->y + button.y});
             const auto box = watcher.WaitForTransient(window->window, released + std::chrono::seconds(10));
             if (!box) {
                 problems.push_back("no box within 10 s of the press");
             } else {
                 pressToBox = Milliseconds(box->at - released);
                 watcher.Idle(Clock::now() + std::chrono::milliseconds(100));
-                watcher.RequestClose(box->window);
+                screen.SendDeleteWindow(box->window);
                 if (!watcher.WaitForUnmapped(box->window, Clock::now() + std::chrono::seconds(5)))
                     problems.push_back("the box did not close");
             }
         }
-        watcher.RequestClose(window->window);
-        const auto status = child.WaitForExit(Clock::now() + std::chrono::seconds(10));
+        screen.SendDeleteWindow(window->window);
+        const auto status = child.WaitForExit(std::chrono::seconds(10));
         if (!status)
             problems.push_back("still running 10 s after its window was closed; killed");
         else if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
-            problems.push_back("ended with " + Describe(*status));
+            problems.push_back("ended with " + e2e::DescribeWaitStatus(*status));
 
         if (samples && verbose)
             std::fprintf(stderr, "  %s: start-up %.1f ms, press to box %.2f ms, peak %.1f MiB (started at %.3f s)\n",
@@ -131,6 +174,18 @@ void RunOnce(const Program& program, WindowWatcher& watcher, Samples* samples, b
             if (peakKiB)
                 samples->peakMiB.push_back(*peakKiB / 1024.0);
         }
+    }
+}
+
+// A run, with whatever kept it from being measured reported on stderr and
+// counted against the program.
+void RunOnce(const Program& program, e2e::Desktop& screen, e2e::WindowWatcher& watcher, Samples* samples, bool verbose)
+{
+    std::vector<std::string> problems;
+    try {
+        Measure(program, screen, watcher, samples, verbose, problems);
+    } catch (const std::exception& e) {
+        problems.push_back(e.what());
     }
     if (problems.empty())
         return;
@@ -210,20 +265,19 @@ public:
     WineSession(const Options& o, const std::vector<std::string>& environment)
         : wineserver_(o.wineserver), environment_(environment), log_(o.logDirectory + "/wine.log")
     {
-        server_ = std::make_unique<Child>(std::vector<std::string>{wineserver_, "-f", "-p"}, environment_, log_);
-        Child boot({o.wine, "wineboot", "--init"}, environment_, log_);
-        const auto status = boot.WaitForExit(Clock::now() + std::chrono::minutes(3));
+        server_.emplace(Spawn({wineserver_, "-f", "-p"}, environment_, log_));
+        ChildProcess boot(Spawn({o.wine, "wineboot", "--init"}, environment_, log_));
+        const auto status = boot.WaitForExit(std::chrono::minutes(3));
         if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
             throw std::runtime_error("wineboot failed; see " + log_);
-        desktopHolder_ =
-            std::make_unique<Child>(std::vector<std::string>{o.wine, o.winBare, "--hold-desktop"}, environment_, log_);
+        desktopHolder_.emplace(Spawn({o.wine, o.winBare, "--hold-desktop"}, environment_, log_));
     }
     ~WineSession()
     {
         // The server's -k ends the holder and wine's own processes too.
-        Child stop({wineserver_, "-k"}, environment_, log_);
-        stop.WaitForExit(Clock::now() + std::chrono::seconds(10));
-        server_->WaitForExit(Clock::now() + std::chrono::seconds(10));
+        ChildProcess stop(Spawn({wineserver_, "-k"}, environment_, log_));
+        stop.WaitForExit(std::chrono::seconds(10));
+        server_->WaitForExit(std::chrono::seconds(10));
     }
     WineSession(const WineSession&) = delete;
     WineSession& operator=(const WineSession&) = delete;
@@ -232,8 +286,8 @@ private:
     std::string wineserver_;
     std::vector<std::string> environment_;
     std::string log_;
-    std::unique_ptr<Child> server_;
-    std::unique_ptr<Child> desktopHolder_;
+    std::optional<ChildProcess> server_;
+    std::optional<ChildProcess> desktopHolder_;
 };
 
 struct Pair {
@@ -305,15 +359,13 @@ void PrintTables(const std::vector<Program>& programs, const std::vector<Samples
 int Main(int argc, char** argv)
 {
     const Options o = Parse(argc, argv);
-    XServer server(o.logDirectory + "/xvfb.log");
-    WindowWatcher watcher(server.DisplayName());
+    // No window manager: see WindowWatcher.
+    e2e::XSession server(o.logDirectory);
+    e2e::WindowWatcher watcher(server.DisplayName());
     std::fprintf(stderr, "window_bench: Xvfb on %s, %d runs\n", server.DisplayName().c_str(), o.runs);
 
     // Nothing may steer Qt away from this server or change its scale.
-    const std::vector<std::string> qtEnvironment =
-        Environment({"DISPLAY=" + server.DisplayName(), "QT_QPA_PLATFORM=xcb"},
-                    {"WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI",
-                     "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE"});
+    const std::vector<std::string> qtEnvironment = e2e::ChildEnvironment(server.DisplayName(), {"QT_QPA_PLATFORM=xcb"});
     std::vector<Program> programs = {
         {"sortdemo (Qt 6)", {o.qtOurs}, qtEnvironment, o.logDirectory + "/sortdemo.log"},
         {"bare Qt 6 window", {o.qtBare}, qtEnvironment, o.logDirectory + "/bare_qt.log"},
@@ -324,7 +376,7 @@ int Main(int argc, char** argv)
     std::unique_ptr<WineSession> wine;
     std::string skip = WindowsSkipReason(o);
     if (skip.empty()) {
-        const std::vector<std::string> wineEnvironment = Environment(
+        const std::vector<std::string> wineEnvironment = e2e::Environment(
             {"DISPLAY=" + server.DisplayName(), "WINEPREFIX=" + o.wineprefix,
              // Wine's own trace channels, for finding out where its time goes.
              "WINEDEBUG=" + std::string(std::getenv("BENCH_WINEDEBUG") ? std::getenv("BENCH_WINEDEBUG") : "-all"),
@@ -347,7 +399,7 @@ int Main(int argc, char** argv)
     }
 
     for (const Program& program : programs)
-        RunOnce(program, watcher, nullptr, o.verbose);
+        RunOnce(program, server.Screen(), watcher, nullptr, o.verbose);
     std::vector<Samples> samples(programs.size());
     // A new order each round, the same from one invocation to the next: a
     // program that always followed wine's would pay for wine winding down.
@@ -359,7 +411,7 @@ int Main(int argc, char** argv)
         std::shuffle(order.begin(), order.end(), shuffle);
         for (std::size_t i : order) {
             watcher.Idle(Clock::now() + kPause);
-            RunOnce(programs[i], watcher, &samples[i], o.verbose);
+            RunOnce(programs[i], server.Screen(), watcher, &samples[i], o.verbose);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 #include "Poll.h"
+#include "XWindows.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -14,22 +15,17 @@ extern "C" {
 #include <xdo.h>
 }
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 
 namespace e2e {
 namespace {
 
-// The program's windows come and go while the tests look at them; a request
-// on a window that has just gone must fail quietly rather than end the
-// test program, as Xlib's default handler would.
-int IgnoreXError(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-constexpr useconds_t kKeyDelay = 12000; // between the keys of a chord, as xdotool types
+constexpr useconds_t kKeyDelay = 12000;   // between the keys of a chord, as xdotool types
+constexpr useconds_t kClickDelay = 12000; // between press and release, as xdotool clicks
 
 class ServerGrab {
 public:
@@ -46,44 +42,23 @@ private:
     Display* display_;
 };
 
-struct XFreeDeleter {
-    void operator()(void* p) const
-    {
-        if (p)
-            XFree(p);
-    }
-};
-
-// XGetWindowProperty for the whole value; nothing if the property is absent.
-struct Property {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    std::unique_ptr<unsigned char, XFreeDeleter> data;
-};
-
-std::optional<Property> ReadProperty(Display* display, Window window, const char* name, Atom requestedType)
+// A ClientMessage of 32-bit items about `window`.
+XEvent ClientMessageEvent(Window window, Atom type, std::initializer_list<long> items)
 {
-    Property property;
-    unsigned long bytesAfter = 0;
-    unsigned char* data = nullptr;
-    const Atom atom = XInternAtom(display, name, False);
-    const int status = XGetWindowProperty(display, window, atom, 0, 1 << 16, False, requestedType, &property.type,
-                                          &property.format, &property.count, &bytesAfter, &data);
-    property.data.reset(data);
-    if (status != Success || property.type == None)
-        return std::nullopt;
-    return property;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    std::copy(items.begin(), items.end(), event.xclient.data.l);
+    return event;
 }
 
 } // namespace
 
 Desktop::Desktop(std::string displayName) : displayName_(std::move(displayName))
 {
-    XSetErrorHandler(IgnoreXError);
-    display_ = XOpenDisplay(displayName_.c_str());
-    if (!display_)
-        throw std::runtime_error("cannot open display " + displayName_);
+    display_ = OpenDisplay(displayName_);
     xdo_ = xdo_new_with_opened_display(display_, displayName_.c_str(), False);
     if (!xdo_) {
         XCloseDisplay(display_);
@@ -127,10 +102,7 @@ std::vector<Window> Desktop::VisibleWindows(pid_t pid, const std::string& titleP
 
 std::optional<std::string> Desktop::StringProperty(Window window, const char* property)
 {
-    const std::optional<Property> value = ReadProperty(display_, window, property, AnyPropertyType);
-    if (!value || value->format != 8)
-        return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(value->data.get()), value->count);
+    return e2e::StringProperty(display_, window, property);
 }
 
 std::vector<std::string> Desktop::WmClass(Window window)
@@ -146,10 +118,7 @@ std::vector<std::string> Desktop::WmClass(Window window)
 
 Window Desktop::TransientFor(Window window)
 {
-    Window owner = None;
-    if (!XGetTransientForHint(display_, window, &owner))
-        return None;
-    return owner;
+    return e2e::TransientFor(display_, window);
 }
 
 std::vector<std::string> Desktop::AtomNames(Window window, const char* property)
@@ -216,14 +185,7 @@ bool Desktop::Ping(Window window, std::chrono::milliseconds timeout)
     const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
     const Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
     const long token = ++pings_; // where the timestamp goes; the answer carries it back
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = protocols;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(ping);
-    event.xclient.data.l[1] = token;
-    event.xclient.data.l[2] = static_cast<long>(window);
+    XEvent event = ClientMessageEvent(window, protocols, {static_cast<long>(ping), token, static_cast<long>(window)});
     if (!XSendEvent(display_, window, False, NoEventMask, &event))
         return false;
     XFlush(display_);
@@ -245,10 +207,32 @@ bool Desktop::Ping(Window window, std::chrono::milliseconds timeout)
 
 void Desktop::Click(Window window, int x, int y)
 {
+    MovePointer(window, x, y);
+    PressButton();
+    usleep(kClickDelay);
+    ReleaseButton();
+}
+
+void Desktop::MovePointer(Window window, int x, int y)
+{
     if (xdo_move_mouse_relative_to_window(xdo_, window, x, y) != XDO_SUCCESS)
         throw std::runtime_error("cannot move the pointer to (" + std::to_string(x) + ", " + std::to_string(y) + ")");
-    if (xdo_click_window(xdo_, CURRENTWINDOW, 1) != XDO_SUCCESS)
-        throw std::runtime_error("cannot click at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+    XSync(display_, False);
+}
+
+void Desktop::PressButton()
+{
+    if (xdo_mouse_down(xdo_, CURRENTWINDOW, Button1) != XDO_SUCCESS)
+        throw std::runtime_error("cannot press the pointer's button");
+    XSync(display_, False);
+}
+
+void Desktop::ReleaseButton()
+{
+    // Only flushed: a caller timing the release reads the clock just before.
+    if (xdo_mouse_up(xdo_, CURRENTWINDOW, Button1) != XDO_SUCCESS)
+        throw std::runtime_error("cannot release the pointer's button");
+    XFlush(display_);
 }
 
 void Desktop::Key(const char* keys)
@@ -265,16 +249,21 @@ void Desktop::Resize(Window window, int width, int height)
 
 void Desktop::RequestClose(Window window)
 {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display_, "_NET_CLOSE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2; // source: a pager or taskbar, i.e. the user
+    // Source 2: a pager or taskbar, i.e. the user.
+    XEvent event = ClientMessageEvent(window, XInternAtom(display_, "_NET_CLOSE_WINDOW", False), {CurrentTime, 2});
     const Window root = DefaultRootWindow(display_);
     if (!XSendEvent(display_, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event))
         throw std::runtime_error("cannot ask the window manager to close the window");
+    XFlush(display_);
+}
+
+void Desktop::SendDeleteWindow(Window window)
+{
+    const Atom deleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    XEvent event = ClientMessageEvent(window, XInternAtom(display_, "WM_PROTOCOLS", False),
+                                      {static_cast<long>(deleteWindow), CurrentTime});
+    if (!XSendEvent(display_, window, False, NoEventMask, &event))
+        throw std::runtime_error("cannot send the window WM_DELETE_WINDOW");
     XFlush(display_);
 }
 

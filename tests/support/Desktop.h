@@ -65,6 +65,11 @@ public:
 
     // `x`, `y` are in the window's client coordinates; button 1.
     void Click(Window window, int x, int y);
+    // A click in its steps, for a caller that times them: each has reached
+    // the server when it returns, but for the release, which is only sent.
+    void MovePointer(Window window, int x, int y);
+    void PressButton();
+    void ReleaseButton();
     // One key or chord in libxdo's notation ("Tab", "shift+Tab", "alt+F4"),
     // typed into whichever window has the focus.
     void Key(const char* keys);
@@ -72,6 +77,10 @@ public:
     // What a taskbar's "Close" does: asks the window manager, which sends the
     // window WM_DELETE_WINDOW.
     void RequestClose(Window window);
+    // What a window manager sends on a title bar's close button
+    // (WM_DELETE_WINDOW), sent straight to the window: for a screen that no
+    // manager runs on.
+    void SendDeleteWindow(Window window);
 
     // The whole screen as a PNG, through ImageMagick's import.
     bool Screenshot(const std::string& path);

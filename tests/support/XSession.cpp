@@ -23,10 +23,11 @@ struct FileDescriptor {
     const int fd;
 };
 
-// Xvfb writes its display number, then a newline, once it accepts clients.
-std::string ReadDisplayNumber(int fd, ChildProcess& server)
+// Xvfb writes its display number, then a newline, once it accepts clients;
+// the display's name is ":" and the number.
+std::string ReadDisplayName(int fd, ChildProcess& server)
 {
-    std::string number;
+    std::string name = ":";
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
         pollfd ready{fd, POLLIN, 0};
@@ -38,8 +39,8 @@ std::string ReadDisplayNumber(int fd, ChildProcess& server)
             if (got <= 0)
                 break;
             if (c == '\n')
-                return number;
-            number += c;
+                return name;
+            name += c;
         }
         if (!server.Running())
             break;
@@ -49,7 +50,7 @@ std::string ReadDisplayNumber(int fd, ChildProcess& server)
 
 } // namespace
 
-XSession::XSession(const std::string& logDirectory, const std::string& openboxConfig)
+XSession::XSession(const std::string& logDirectory)
 {
     int displayPipe[2];
     if (pipe2(displayPipe, O_CLOEXEC) != 0)
@@ -64,8 +65,11 @@ XSession::XSession(const std::string& logDirectory, const std::string& openboxCo
                                      false,
                                      writeEnd.fd});
     }
-    desktop_ = std::make_unique<Desktop>(":" + ReadDisplayNumber(readEnd.fd, *server_));
+    desktop_ = std::make_unique<Desktop>(ReadDisplayName(readEnd.fd, *server_));
+}
 
+XSession::XSession(const std::string& logDirectory, const std::string& openboxConfig) : XSession(logDirectory)
+{
     windowManager_.emplace(SpawnOptions{{"openbox", "--sm-disable", "--config-file", openboxConfig},
                                         ChildEnvironment(desktop_->DisplayName()),
                                         logDirectory + "/openbox.log",
