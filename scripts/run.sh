@@ -29,8 +29,7 @@ app=$!
 wait_for 10 "the main window" main_window
 main=$(main_window)
 
-# Sort array sits at (529, 129), 177 x 25, in the client area.
-xdotool mousemove --window "$main" 617 141 click 1
+click_button "$main" btnSoftArray
 wait_for 10 "the message box" box_open
 sleep 0.3
 import -window root "$screenshot"
@@ -38,6 +37,6 @@ echo "Screenshot of the window with its message box: $screenshot"
 
 xdotool key Return   # the modal box has the focus
 sleep 0.3
-xdotool mousemove --window "$main" 668 20 click 1   # OK
+click_button "$main" btnOk
 wait "$app"
 echo "The program ended with exit code $?."

@@ -40,12 +40,12 @@ take() {
   local window
   window=$(main_window)
   shoot "$window" "$shots/$name-window.png"
-  xdotool mousemove --window "$window" 617 141 click 1   # Sort array
+  click_button "$window" btnSoftArray
   wait_for 60 "the $name box" box_open "$class"
   shoot "$(box_window "$class")" "$shots/$name-box.png"
   xdotool key Return
   sleep 1
-  xdotool mousemove --window "$window" 668 20 click 1    # OK
+  click_button "$window" btnOk
   wait "$app" || true
 }
 

@@ -1,10 +1,22 @@
 # Sourced by the scripts that drive the program on a display: its windows,
-# found as a person finds them. Each fails when there is no such window.
+# found as a person finds them, and where its buttons are. Each fails when
+# there is no such window or button.
 #   main_window           the main window, by its caption
 #   box_window [class]    another visible window of the program's X class
 #                         (default sortdemo; the Windows build's is
 #                         sortdemo.exe): its message box
 #   box_open / box_closed [class]
+#   button_point <name> [client width]
+#                         "x y", the middle of the button <name> of the main
+#                         form in client coordinates, from app/UnitMain.dfm;
+#                         in a client resized to [client width], a button
+#                         anchored to the right edge keeps its distance to it
+#                         (to both edges: it stretches; to neither: its middle
+#                         keeps its proportion)
+#   click_button <window> <name> [client width]
+#                         button 1 there, in <window>
+
+program_windows_form=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/app/UnitMain.dfm
 
 main_window() {
   xdotool search --onlyvisible --name '^FormMain\. Vashtel$' 2>/dev/null | head -1 | grep .
@@ -18,3 +30,27 @@ box_window() {
 
 box_open() { box_window "$@" >/dev/null; }
 box_closed() { ! box_window "$@" >/dev/null; }
+
+button_point() {
+  awk -v name="$1" -v width="${2:-}" '
+    $1 == "object" { depth++; sub(/:$/, "", $2); if (depth == 2 && $2 == name) found = 1; next }
+    $1 == "end" { if (depth == 2 && found) done = 1; depth--; next }
+    depth == 1 && $1 == "ClientWidth" { client = $3 }
+    depth == 2 && found && !done && $2 == "=" { value[$1] = $0; sub(/^[^=]*= */, "", value[$1]) }
+    END {
+      if (!done) { print "button_point: no " name " in the form" > "/dev/stderr"; exit 1 }
+      anchors = ("Anchors" in value) ? value["Anchors"] : "[akLeft, akTop]"
+      if (width == "") width = client
+      x = value["Left"] + value["Width"] / 2
+      if (anchors ~ /akRight/ && anchors ~ /akLeft/) x += (width - client) / 2
+      else if (anchors ~ /akRight/) x += width - client
+      else if (anchors !~ /akLeft/) x = x * width / client
+      printf "%d %d\n", x, value["Top"] + value["Height"] / 2
+    }' "$program_windows_form"
+}
+
+click_button() {
+  local x y
+  read -r x y < <(button_point "$2" "${3:-}") || return 1
+  xdotool mousemove --window "$1" "$x" "$y" click 1
+}

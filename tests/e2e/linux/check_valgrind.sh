@@ -21,14 +21,14 @@ app=$!
 wait_for 60 "the main window" main_window  # valgrind is slow
 window=$(main_window)
 for press in $(seq 10); do
-  xdotool mousemove --window "$window" 617 141 click 1   # Sort array
+  click_button "$window" btnSoftArray
   wait_for 60 "box $press" box_open
   xdotool key Return
   wait_for 60 "box $press to close" box_closed
 done
 xdotool windowsize "$window" 900 700
 sleep 1
-xdotool mousemove --window "$window" $((900 - 83 + 37)) 20 click 1   # OK, moved with the right edge
+click_button "$window" btnOk 900   # OK, moved with the right edge
 
 status=0
 for _ in $(seq 600); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done

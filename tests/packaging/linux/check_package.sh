@@ -60,7 +60,7 @@ wait_for 10 "the installed program's window" main_window || true
 window=$(main_window 2>/dev/null || true)
 check "the installed program opens its window" test -n "$window"
 if [ -n "$window" ]; then
-  xdotool mousemove --window "$window" 668 20 click 1   # OK, at (631, 8) 75 x 25
+  click_button "$window" btnOk
 fi
 status=0
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
