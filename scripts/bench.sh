@@ -12,34 +12,9 @@ root=$PWD
 build=$root/build/bench
 report=$build/RESULTS.md
 
-required_packages=(
-  cmake g++ ninja-build pkg-config qt6-base-dev libxcb1-dev fonts-dejavu-core
-  libbenchmark-dev valgrind libx11-dev libxdo-dev xvfb xauth xdotool
-)
-# The Windows side is measured only when these can be had.
-optional_packages=(wine64 g++-mingw-w64-x86-64)
-
-missing() {
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
-  done
-}
-install_missing() {
-  local wanted
-  wanted=$(missing "$@")
-  [ -z "$wanted" ] && return 0
-  echo "Installing: $wanted"
-  local sudo_cmd=
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=sudo
-  if [ -z "${apt_updated:-}" ]; then
-    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get update -qq
-    apt_updated=1
-  fi
-  # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends $wanted
-}
-install_missing "${required_packages[@]}"
-install_missing "${optional_packages[@]}" || echo "Could not install ${optional_packages[*]}: the Windows side is skipped."
+bash scripts/install-deps.sh bench
+source scripts/lib/private-x.sh
+source scripts/lib/program-windows.sh
 
 if ! grep -q SORTDEMO_BENCH CMakeLists.txt; then
   echo "The top-level CMakeLists.txt has no SORTDEMO_BENCH option adding bench/." >&2
@@ -99,14 +74,11 @@ else
   echo "| sort instructions | n/a | n/a | n/a | ≤ 1.50x | NOT MEASURED |"
 fi | record
 
-# A private X server for the count below; the window benchmark starts its own.
-xvfb_pid=
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; }
-trap cleanup EXIT
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$logs/xvfb-count.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 15 display_number <&"$display_fd" || display_number=
+# A private X server, no window manager, for the count below; the window
+# benchmark starts its own.
+trap stop_private_x EXIT
+x_up=
+PRIVATE_X_LOG=$logs/xvfb-count.log start_private_x && x_up=1
 
 echo
 echo "## Work behind the times, free of the machine's load"
@@ -131,7 +103,7 @@ work_counts() {
   name=$(basename "$1")
   local map_out=$logs/callgrind.map.$name box_out=$logs/callgrind.box.$name
   rm -f "$map_out"* "$box_out"*
-  export DISPLAY=:$display_number QT_QPA_PLATFORM=xcb
+  export QT_QPA_PLATFORM=xcb
   # Until the first map: a dump just before the first xcb_map_window.
   valgrind --tool=callgrind --callgrind-out-file="$map_out" --dump-before=xcb_map_window "$1" \
     >"$map_out.log" 2>&1 &
@@ -146,16 +118,14 @@ work_counts() {
   pid=$!
   wait_for_file "$box_out.1" "$pid"
   wait_idle "$pid"
-  local window X Y
-  window=$(xdotool search --name '^FormMain\. Vashtel$' 2>/dev/null | head -1)
-  if [ -n "$window" ]; then
-    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^[XY]=')"
-    xdotool mousemove $((X + 617)) $((Y + 141)) click 1
+  local window
+  if window=$(main_window); then
+    click_button "$window" btnSoftArray
     wait_for_file "$box_out.2" "$pid"
   fi
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
-  unset DISPLAY QT_QPA_PLATFORM
+  unset QT_QPA_PLATFORM
   echo "$(totals "$map_out.1") $(totals "$box_out.2")"
 }
 wait_for_file() { # wait_for_file FILE PID: until callgrind has written FILE, or PID is gone (2 minutes at most)
@@ -167,7 +137,7 @@ wait_for_file() { # wait_for_file FILE PID: until callgrind has written FILE, or
 }
 totals() { [ -f "$1" ] && awk '/^totals:/ { found = 1; print $2 } END { if (!found) print "n/a" }' "$1" || echo n/a; }
 ratio() { awk -v o="$1" -v b="$2" 'BEGIN { if (o + 0 > 0 && b + 0 > 0) printf "%.2fx", o / b; else print "n/a" }'; }
-if [ -n "$display_number" ]; then
+if [ -n "$x_up" ]; then
   read -r ours_map ours_box < <(work_counts "$build/app/sortdemo")
   read -r bare_map bare_box < <(work_counts "$bin/bare_qt")
   echo "| Program | Instructions until the window is mapped | Instructions from the click's handler to the box's map |"
@@ -178,8 +148,7 @@ if [ -n "$display_number" ]; then
 else
   echo "Xvfb did not start; not counted."
 fi
-kill "$xvfb_pid" 2>/dev/null
-xvfb_pid=
+stop_private_x
 
 echo
 echo "## The program's window: start-up, Sort array press to box, peak memory"

@@ -3,43 +3,63 @@
 # Idempotent: a second run installs nothing and makes no network call.
 #   install-deps.sh         everything: both builds and all tests
 #   install-deps.sh linux   what building and running the Linux program takes
+#   install-deps.sh bench   what scripts/bench.sh takes; the Windows side's
+#                           packages too when they can be had (it is skipped
+#                           without them)
 set -euo pipefail
 
-linux_packages=(
-  cmake g++ ninja-build pkg-config qt6-base-dev libxcb1-dev fonts-dejavu-core
-  libgtest-dev libxdo-dev xvfb xauth x11-utils xdotool openbox imagemagick
-)
-packages=(
-  # build
-  cmake g++ ninja-build pkg-config
-  # Linux back end
-  qt6-base-dev libxcb1-dev fonts-dejavu-core
-  # tests: unit, and a real X server driven by XTest through libxdo
-  libgtest-dev xvfb xauth x11-utils xdotool libxdo-dev openbox imagemagick
-  # sanitizer build, the fuzzer and memcheck
-  clang libclang-rt-14-dev valgrind
-  # the Debian package and its checks
-  dpkg-dev lintian desktop-file-utils appstream zip
-  # Windows builds, their checks and their runs
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 python3-pefile
-)
+build=(cmake g++ ninja-build pkg-config)
+qt=(qt6-base-dev libxcb1-dev fonts-dejavu-core)
+# tests: unit, and a real X server driven by XTest through libxdo
+x_tests=(libgtest-dev xvfb xauth x11-utils xdotool libx11-dev libxdo-dev openbox imagemagick)
+# sanitizer build, the fuzzer and memcheck
+sanitizers=(clang libclang-rt-14-dev valgrind)
+# the Debian package and its checks
+debian_package=(dpkg-dev lintian desktop-file-utils appstream zip)
+# Windows builds, their checks and their runs
+windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 python3-pefile)
+# the benchmarks: Google Benchmark, callgrind; wine and the compiler of the
+# bare Win32 program for the Windows side
+bench=(libbenchmark-dev valgrind)
+bench_windows=(wine64 g++-mingw-w64-x86-64)
 
-if [ "${1:-all}" = linux ]; then
-  packages=("${linux_packages[@]}")
-fi
+optional=()
+case "${1:-all}" in
+  all) packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}" "${sanitizers[@]}" "${debian_package[@]}" "${windows[@]}") ;;
+  linux) packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}") ;;
+  bench)
+    packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}" "${bench[@]}")
+    optional=("${bench_windows[@]}")
+    ;;
+  *)
+    echo "usage: $0 [all|linux|bench]" >&2
+    exit 2
+    ;;
+esac
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+missing() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+  done
+}
+mapfile -t needed < <(missing "${packages[@]}")
+mapfile -t wanted < <(missing "${optional[@]}")
+[ ${#needed[@]} -eq 0 ] && [ ${#wanted[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=sudo
 else
   sudo_cmd=
 fi
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $sudo_cmd apt-get update -qq
-$sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#needed[@]} -ne 0 ]; then
+  echo "Installing: ${needed[*]}"
+  $sudo_cmd apt-get install -y -qq --no-install-recommends "${needed[@]}"
+fi
+if [ ${#wanted[@]} -ne 0 ]; then
+  echo "Installing if it can be had: ${wanted[*]}"
+  $sudo_cmd apt-get install -y -qq --no-install-recommends "${wanted[@]}" ||
+    echo "Could not install ${wanted[*]}; going on without them."
+fi
