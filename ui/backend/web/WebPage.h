@@ -1,0 +1,57 @@
+#pragma once
+
+// The page's side of the back end, written in JavaScript (web_page.js) and
+// linked in as an emscripten library. Windows, buttons and boxes are DOM
+// elements that these functions name by small integer ids; 0 is none.
+// Strings go as bytes and a length, in the program's single-byte character
+// set.
+
+#include <cstddef>
+
+namespace ui::web {
+
+enum PageEventKind : int {
+    kPageClick = 1,  // target: a button
+    kPageResize = 2, // target: a window; width and height: its new client size
+    kPageClose = 3,  // target: a window, whose title bar's close button was pressed
+};
+
+// What sortdemo_page_wait_event writes: four 32-bit integers.
+struct PageEvent {
+    int kind;
+    int target;
+    int width;
+    int height;
+};
+
+} // namespace ui::web
+
+extern "C" {
+
+// 1 when there is a document to draw in (a page, not a worker or node).
+int sortdemo_page_open();
+void sortdemo_page_close();
+
+int sortdemo_form_create();
+void sortdemo_form_destroy(int form);
+void sortdemo_form_set_caption(int form, const char* caption, std::size_t length);
+void sortdemo_form_set_client_size(int form, int width, int height);
+// CSS colours, as text.
+void sortdemo_form_set_colors(int form, const char* background, const char* foreground);
+void sortdemo_form_set_font(int form, const char* family, std::size_t length, int pixels, int bold, int italic,
+                            int underline, int strikeOut);
+void sortdemo_form_show(int form);
+void sortdemo_form_hide(int form);
+
+int sortdemo_button_create(int form);
+void sortdemo_button_destroy(int button);
+void sortdemo_button_set_bounds(int button, int left, int top, int width, int height);
+void sortdemo_button_set_caption(int button, const char* caption, std::size_t length);
+void sortdemo_button_focus(int button);
+
+// Suspend the program (ASYNCIFY) until the user acts, or until the box is
+// dismissed; the rest of the page goes on meanwhile.
+void sortdemo_page_wait_event(ui::web::PageEvent* event);
+void sortdemo_page_show_box(int owner, const char* title, std::size_t titleLength, const char* text,
+                            std::size_t textLength, int error);
+}

@@ -1,0 +1,95 @@
+#include "WebToolkit.h"
+
+#include "WebForm.h"
+#include "WebPage.h"
+#include "ui/core/Exception.h"
+
+namespace ui::web {
+
+WebToolkit::WebToolkit()
+{
+    if (!sortdemo_page_open())
+        throw Exception("no web page to show the window in: the program runs in a browser");
+}
+
+WebToolkit::~WebToolkit()
+{
+    sortdemo_page_close();
+}
+
+std::unique_ptr<backend::FormPeer> WebToolkit::CreateForm(backend::FormEvents& events, const backend::FormOptions&)
+{
+    // A page has no taskbar: every window is in the page alike.
+    return std::make_unique<WebFormPeer>(*this, events);
+}
+
+void WebToolkit::Run()
+{
+    quit_ = false;
+    while (!quit_) {
+        PageEvent event{};
+        sortdemo_page_wait_event(&event);
+        // An event for a window or button freed meanwhile finds no peer.
+        switch (event.kind) {
+        case kPageClick:
+            if (const auto found = buttons_.find(event.target); found != buttons_.end())
+                found->second->Events().NativeClicked();
+            break;
+        case kPageResize:
+            if (const auto found = forms_.find(event.target); found != forms_.end())
+                found->second->Events().NativeResized({event.width, event.height});
+            break;
+        case kPageClose:
+            if (const auto found = forms_.find(event.target); found != forms_.end())
+                found->second->Events().NativeCloseRequested();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool WebToolkit::ShowMessage(backend::WindowId owner, const std::string& text, const std::string& caption)
+{
+    int ownerId = 0;
+    if (owner) {
+        const auto found = forms_.find(static_cast<int>(owner));
+        if (found == forms_.end() || found->second->Id() != owner)
+            return false;
+        ownerId = found->first;
+    }
+    sortdemo_page_show_box(ownerId, caption.data(), caption.size(), text.data(), text.size(), 0);
+    return true;
+}
+
+void WebToolkit::ShowError(const std::string& title, const std::string& message)
+{
+    sortdemo_page_show_box(0, title.data(), title.size(), message.data(), message.size(), 1);
+}
+
+void WebToolkit::Register(WebFormPeer& form)
+{
+    forms_[form.PageId()] = &form;
+}
+
+void WebToolkit::Register(WebButtonPeer& button)
+{
+    buttons_[button.PageId()] = &button;
+}
+
+void WebToolkit::Unregister(const WebFormPeer& form)
+{
+    forms_.erase(form.PageId());
+}
+
+void WebToolkit::Unregister(const WebButtonPeer& button)
+{
+    buttons_.erase(button.PageId());
+}
+
+} // namespace ui::web
+
+std::unique_ptr<ui::backend::Toolkit> ui::backend::OpenToolkit()
+{
+    return std::make_unique<ui::web::WebToolkit>();
+}

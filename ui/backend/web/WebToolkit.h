@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/backend/Backend.h"
+
+#include <map>
+
+namespace ui::web {
+
+class WebButtonPeer;
+class WebFormPeer;
+
+// The page as a window toolkit. Its message loop waits for the page's
+// events without blocking the browser: the program is suspended until the
+// user acts, then handles that one event.
+class WebToolkit final : public backend::Toolkit {
+public:
+    WebToolkit();
+    ~WebToolkit() override;
+    WebToolkit(const WebToolkit&) = delete;
+    WebToolkit& operator=(const WebToolkit&) = delete;
+
+    std::unique_ptr<backend::FormPeer> CreateForm(backend::FormEvents& events,
+                                                  const backend::FormOptions& options) override;
+    void Run() override;
+    void Quit() override { quit_ = true; }
+    bool ShowMessage(backend::WindowId owner, const std::string& text, const std::string& caption) override;
+    void ShowError(const std::string& title, const std::string& message) override;
+
+    // The peers that the page's events are for, by their page ids.
+    void Register(WebFormPeer& form);
+    void Register(WebButtonPeer& button);
+    void Unregister(const WebFormPeer& form);
+    void Unregister(const WebButtonPeer& button);
+
+private:
+    std::map<int, WebFormPeer*> forms_;
+    std::map<int, WebButtonPeer*> buttons_;
+    bool quit_ = false;
+};
+
+} // namespace ui::web
