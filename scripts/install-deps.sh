@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those missing.
 # Idempotent: a second run installs nothing and makes no network call.
-#   install-deps.sh         everything: both builds and all tests
+#   install-deps.sh         everything: all builds and all tests
 #   install-deps.sh linux   what building and running the Linux program takes
+#   install-deps.sh web     what building the web page and testing it in a browser takes
 #   install-deps.sh bench   what scripts/bench.sh takes; the Windows side's
 #                           packages too when they can be had (it is skipped
 #                           without them)
@@ -22,20 +23,32 @@ windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 pytho
 # bare Win32 program for the Windows side
 bench=(libbenchmark-dev valgrind)
 bench_windows=(wine64 g++-mingw-w64-x86-64)
+# the web page (emscripten) and its tests in headless chromium
+web=(cmake ninja-build emscripten chromium fonts-dejavu-core)
 
 optional=()
 case "${1:-all}" in
-  all) packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}" "${sanitizers[@]}" "${debian_package[@]}" "${windows[@]}") ;;
+  all)
+    packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}" "${sanitizers[@]}" "${debian_package[@]}" "${windows[@]}"
+      "${web[@]}")
+    ;;
   linux) packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}") ;;
+  web) packages=("${web[@]}") ;;
   bench)
     packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}" "${bench[@]}")
     optional=("${bench_windows[@]}")
     ;;
   *)
-    echo "usage: $0 [all|linux|bench]" >&2
+    echo "usage: $0 [all|linux|bench|web]" >&2
     exit 2
     ;;
 esac
+# node and npm run the page's tests. A node installed from elsewhere (which
+# satisfies emscripten's dependency) brings its own npm; Debian's node
+# comes without one.
+if [[ " ${packages[*]} " == *" emscripten "* ]] && ! command -v npm >/dev/null; then
+  packages+=(npm)
+fi
 
 missing() {
   local p
@@ -54,6 +67,8 @@ else
 fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo_cmd apt-get update -qq
+# Without --no-install-recommends, chromium and emscripten would pull in
+# unrelated upgrades of the system.
 if [ ${#needed[@]} -ne 0 ]; then
   echo "Installing: ${needed[*]}"
   $sudo_cmd apt-get install -y -qq --no-install-recommends "${needed[@]}"

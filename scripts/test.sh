@@ -18,4 +18,7 @@ ctest --preset asan
 
 echo "== Windows builds and tests"
 bash scripts/test-windows.sh
+
+echo "== Web build and tests"
+bash scripts/test-web.sh
 echo "== All tests passed"

@@ -150,9 +150,12 @@ dialog.sortdemo-box::backdrop { background: transparent; }
     var id = page.add(record);
     root.dataset.windowId = String(id);
     close.addEventListener('click', function() { page.input({kind: 3, target: id}); });
-    // A click on the window's face keeps the focus on its button.
+    // A click on the window's face keeps the focus on its button. Not on the
+    // resize grip in the corner, whose drag that would cancel.
     client.addEventListener('mousedown', function(event) {
-      if (event.target === client)
+      var area = client.getBoundingClientRect();
+      var onGrip = event.clientX >= area.right - 16 && event.clientY >= area.bottom - 16;
+      if (event.target === client && !onGrip)
         event.preventDefault();
     });
     client.addEventListener('keydown', function(event) { page.wrapTab(client, event); });

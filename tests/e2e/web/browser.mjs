@@ -1,0 +1,122 @@
+// What the web tests and the web benchmark share: a static server for a
+// folder on 127.0.0.1 and the machine's chromium, headless, with a profile of
+// its own. Both are ended by close(), and by the process's exit if a test
+// leaves them behind.
+
+import {spawnSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, rmSync, statSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {tmpdir} from 'node:os';
+import {extname, join, normalize, sep} from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const chromiumPath = process.env.SORTDEMO_CHROMIUM || '/usr/bin/chromium';
+
+const contentTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm', // streaming compilation needs this type
+  '.png': 'image/png',
+};
+
+// Serves `folder` on 127.0.0.1 at a free port, without caching, so that each
+// load fetches the program anew. Resolves to {url, close}.
+export function serveFolder(folder) {
+  const root = normalize(folder);
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+    if (!(file + sep).startsWith(root + sep) && file !== root) {
+      response.writeHead(403).end();
+      return;
+    }
+    let body;
+    try {
+      if (!statSync(file).isFile())
+        throw new Error('not a file');
+      body = readFileSync(file);
+    } catch {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': contentTypes[extname(file)] || 'application/octet-stream',
+      'Content-Length': body.length,
+      'Cache-Control': 'no-store',
+    });
+    response.end(body);
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const {port} = server.address();
+      resolve({
+        url: `http://127.0.0.1:${port}/`,
+        close: () => new Promise(done => {
+          server.closeAllConnections();
+          server.close(() => done());
+        }),
+      });
+    });
+  });
+}
+
+// Chromium headless at 96 dpi, with nothing that reaches for the network.
+export async function launchChromium() {
+  const profile = mkdtempSync(join(tmpdir(), 'sortdemo-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    // Our own list: puppeteer's defaults would turn on automation banners and
+    // leave out the switches below.
+    ignoreDefaultArgs: true,
+    args: [
+      '--headless',
+      '--no-sandbox', // as root, chromium refuses to start with its sandbox
+      '--disable-gpu',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--disable-default-apps',
+      '--disable-extensions',
+      '--no-first-run',
+      '--no-default-browser-check',
+      '--force-device-scale-factor=1',
+      '--window-size=1000,800',
+      `--user-data-dir=${profile}`,
+      '--remote-debugging-pipe',
+      'about:blank',
+    ],
+    pipe: true,
+    defaultViewport: {width: 1000, height: 800, deviceScaleFactor: 1},
+    handleSIGINT: true,
+    handleSIGTERM: true,
+    handleSIGHUP: true,
+  });
+  const process_ = browser.process();
+  // A crash of the test process must not leave chromium running.
+  const onExit = () => {
+    if (process_ && process_.exitCode === null)
+      process_.kill('SIGKILL');
+    rmSync(profile, {recursive: true, force: true});
+  };
+  process.once('exit', onExit);
+  return {
+    browser,
+    close: async () => {
+      try {
+        await browser.close();
+      } finally {
+        onExit();
+        process.removeListener('exit', onExit);
+      }
+    },
+  };
+}
+
+// The version chromium reports, for the reports' headings.
+export function chromiumVersion() {
+  const result = spawnSync(chromiumPath, ['--version'], {encoding: 'utf8'});
+  return (result.stdout || '').trim();
+}

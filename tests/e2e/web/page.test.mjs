@@ -1,0 +1,490 @@
+// The program's page in headless chromium, driven as a person would: the
+// mouse, the keyboard, the resize grip, and what a screen reader gets (the
+// accessibility tree). Each test loads the page afresh; the broken-form page
+// is a second build of the program. Screenshots go to SORTDEMO_WEB_SCREENSHOTS.
+//   SORTDEMO_WEB_PAGE=build/web SORTDEMO_WEB_BROKEN_PAGE=... node --test page.test.mjs
+
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import {mkdirSync} from 'node:fs';
+import {join} from 'node:path';
+import {after, before, describe, it} from 'node:test';
+
+import {launchChromium, serveFolder} from './browser.mjs';
+
+const pageFolder = process.env.SORTDEMO_WEB_PAGE;
+const brokenPageFolder = process.env.SORTDEMO_WEB_BROKEN_PAGE;
+const screenshots = process.env.SORTDEMO_WEB_SCREENSHOTS;
+if (!pageFolder || !brokenPageFolder || !screenshots)
+  throw new Error('set SORTDEMO_WEB_PAGE, SORTDEMO_WEB_BROKEN_PAGE and SORTDEMO_WEB_SCREENSHOTS');
+
+const kCaption = 'FormMain. Vashtel';
+const kClient = {width: 714, height: 614};
+// The buttons as the form places them, in tab order; anchored top and right.
+const kButtons = [
+  {name: 'OK', left: 631, top: 8, width: 75, height: 25},
+  {name: 'Cancel', left: 631, top: 39, width: 75, height: 25},
+  {name: 'Sort array', left: 529, top: 129, width: 177, height: 25},
+];
+const kButton = Object.fromEntries(kButtons.map(button => [button.name, button]));
+const kMessage = 'Array is sorted.';
+const kTimeout = 10000;
+
+let server, brokenServer, chromium;
+
+before(async () => {
+  mkdirSync(screenshots, {recursive: true});
+  server = await serveFolder(pageFolder);
+  brokenServer = await serveFolder(brokenPageFolder);
+  chromium = await launchChromium();
+});
+
+after(async () => {
+  await chromium?.close();
+  await server?.close();
+  await brokenServer?.close();
+});
+
+// A fresh page with the program's window up and its loop waiting for input.
+// Errors on the page fail the test that made it.
+async function open(url = server.url) {
+  const context = await chromium.browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', error => errors.push(error.message));
+  page.on('console', message => {
+    if (message.type() === 'error' && !message.text().startsWith('Failed to load resource'))
+      errors.push(message.text());
+  });
+  await page.goto(url);
+  return {
+    page,
+    errors,
+    async close() {
+      await context.close();
+      assert.deepEqual(errors, [], 'errors on the page');
+    },
+  };
+}
+
+async function openProgram() {
+  const session = await open();
+  await session.page.waitForSelector('.sortdemo-window:not([hidden])', {timeout: kTimeout});
+  await waitUntilWaitingFor(session.page, 'events');
+  return session;
+}
+
+// What the program's loop is suspended in: 'events' (idle, waiting for the
+// user), 'box' (a handler blocked in a message box) or '' (running).
+function waitingFor(page) {
+  return page.$eval('#desktop', desktop => desktop.dataset.waitingFor || '');
+}
+
+async function waitUntilWaitingFor(page, what) {
+  await page.waitForFunction(
+    expected => document.getElementById('desktop').dataset.waitingFor === expected, {timeout: kTimeout}, what);
+}
+
+// The window as the page shows it: positions relative to the client area.
+function windowState(page) {
+  return page.evaluate(() => {
+    const windows = [...document.querySelectorAll('.sortdemo-window')];
+    if (windows.length !== 1 || windows[0].hidden)
+      return null;
+    const client = windows[0].querySelector('.sortdemo-client').getBoundingClientRect();
+    const buttons = [...windows[0].querySelectorAll('.sortdemo-client button')].map(button => {
+      const area = button.getBoundingClientRect();
+      return {
+        name: button.textContent,
+        left: area.left - client.left,
+        top: area.top - client.top,
+        width: area.width,
+        height: area.height,
+      };
+    });
+    return {
+      caption: windows[0].querySelector('.sortdemo-titlebar span').textContent,
+      title: document.title,
+      client: {left: client.left, top: client.top, width: client.width, height: client.height},
+      buttons,
+      focused: document.activeElement?.closest('.sortdemo-client') ? document.activeElement.textContent : null,
+    };
+  });
+}
+
+// Clicks where the form places the button, whatever the page did with it:
+// a button drawn elsewhere misses the click.
+async function clickButton(page, name) {
+  const state = await windowState(page);
+  const button = kButton[name];
+  // Anchored to the right: it keeps its distance to the right edge.
+  const left = state.client.width - (kClient.width - button.left);
+  await page.mouse.click(state.client.left + left + button.width / 2, state.client.top + button.top + button.height / 2);
+}
+
+function openBox(page) {
+  return page.evaluate(() => {
+    const boxes = [...document.querySelectorAll('dialog[open]')];
+    return boxes.map(box => ({
+      title: box.querySelector('.sortdemo-titlebar').textContent,
+      text: box.querySelector('p').textContent,
+      buttons: [...box.querySelectorAll('button')].map(button => button.textContent),
+      modal: box.matches(':modal'),
+      focused: box.contains(document.activeElement) ? document.activeElement.textContent : null,
+    }));
+  });
+}
+
+async function waitForBox(page) {
+  await page.waitForSelector('dialog[open]', {timeout: kTimeout});
+  const boxes = await openBox(page);
+  assert.equal(boxes.length, 1, 'one box');
+  return boxes[0];
+}
+
+async function waitForNoBox(page) {
+  await page.waitForFunction(() => !document.querySelector('dialog'), {timeout: kTimeout});
+}
+
+async function waitForExit(page) {
+  await page.waitForFunction(() => document.body.dataset.exitCode !== undefined, {timeout: kTimeout});
+  return page.evaluate(() => ({
+    code: Number(document.body.dataset.exitCode),
+    status: document.getElementById('status').textContent,
+    windows: document.querySelectorAll('.sortdemo-window').length,
+    boxes: document.querySelectorAll('dialog').length,
+    title: document.title,
+  }));
+}
+
+// The accessibility tree's nodes, flattened, as a screen reader gets them.
+async function accessibleNodes(page) {
+  const nodes = [];
+  const walk = node => {
+    if (!node)
+      return;
+    nodes.push(node);
+    (node.children || []).forEach(walk);
+  };
+  walk(await page.accessibility.snapshot());
+  return nodes;
+}
+
+async function accessibleButtons(page) {
+  return (await accessibleNodes(page)).filter(node => node.role === 'button').map(node => node.name);
+}
+
+// A picture of one element with a margin of the page around it.
+async function shoot(page, selector, name) {
+  const area = await page.$eval(selector, element => {
+    const {left, top, width, height} = element.getBoundingClientRect();
+    return {left, top, width, height};
+  });
+  const margin = 12;
+  const x = Math.max(0, area.left - margin), y = Math.max(0, area.top - margin);
+  await page.screenshot({
+    path: join(screenshots, name),
+    clip: {x, y, width: area.left + area.width + margin - x, height: area.top + area.height + margin - y},
+  });
+}
+
+// Lets anything the page queued run its course: two animation frames.
+function settle(page) {
+  return page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+describe('the window', () => {
+  it('has its caption, a 714 x 614 client area, the buttons at their bounds in tab order, and OK focused',
+     async () => {
+       const session = await openProgram();
+       try {
+         const state = await windowState(session.page);
+         assert.equal(state.caption, kCaption);
+         assert.equal(state.title, kCaption, 'the page is titled with the caption');
+         assert.equal(state.client.width, kClient.width);
+         assert.equal(state.client.height, kClient.height);
+         // Document order is the order Tab follows.
+         assert.deepEqual(state.buttons, kButtons);
+         assert.equal(state.focused, 'OK');
+         const look = await session.page.$eval('.sortdemo-client', client => {
+           const style = getComputedStyle(client);
+           return {font: style.fontFamily, size: style.fontSize, background: style.backgroundColor};
+         });
+         assert.match(look.font, /^"?Tahoma"?, sans-serif$/);
+         assert.equal(look.size, '11px');
+         assert.notEqual(look.background, 'rgba(0, 0, 0, 0)', 'the form has its colour');
+         await session.page.screenshot({path: join(screenshots, 'page-window.png')});
+         await shoot(session.page, '.sortdemo-window', 'web-window.png');
+         // A click on the window's face leaves the focus where it was.
+         await session.page.mouse.click(state.client.left + 200, state.client.top + 300);
+         assert.equal((await windowState(session.page)).focused, 'OK');
+       } finally {
+         await session.close();
+       }
+     });
+
+  it('reaches the accessibility tree: its buttons by role and caption, OK focused', async () => {
+    const session = await openProgram();
+    try {
+      const nodes = await accessibleNodes(session.page);
+      const buttons = nodes.filter(node => node.role === 'button');
+      assert.deepEqual(buttons.map(node => node.name), ['Close', 'OK', 'Cancel', 'Sort array']);
+      assert.equal(buttons.find(node => node.focused)?.name, 'OK');
+      assert.ok(nodes.some(node => node.name === kCaption && node.role !== 'RootWebArea'),
+                'the window is named by its caption');
+    } finally {
+      await session.close();
+    }
+  });
+
+  // One walk from the start, each key with the button that has the focus after it.
+  const tabWalk = [
+    {key: 'Tab', focused: 'Cancel'},
+    {key: 'Tab', focused: 'Sort array'},
+    {key: 'Tab', focused: 'OK'}, // round, not off to the page
+    {key: 'Shift+Tab', focused: 'Sort array'}, // and round backwards
+    {key: 'Shift+Tab', focused: 'Cancel'},
+    {key: 'Shift+Tab', focused: 'OK'},
+  ];
+  it('moves the focus round the buttons with Tab and Shift+Tab', async () => {
+    const session = await openProgram();
+    try {
+      for (const [step, {key, focused}] of tabWalk.entries()) {
+        await pressKeys(session.page, [key]);
+        assert.equal((await windowState(session.page)).focused, focused, `step ${step + 1}: ${key}`);
+      }
+    } finally {
+      await session.close();
+    }
+  });
+});
+
+async function pressKeys(page, keys) {
+  for (const key of keys) {
+    if (key.startsWith('Shift+')) {
+      await page.keyboard.down('Shift');
+      await page.keyboard.press(key.slice(6));
+      await page.keyboard.up('Shift');
+    } else {
+      await page.keyboard.press(key);
+    }
+  }
+}
+
+describe('Sort array', () => {
+  // Each way in is paired with a way out; together they cover both lists.
+  const cases = [
+    {opening: 'a click', keys: null, dismissal: 'Enter'},
+    {opening: 'Tab, Tab, Space', keys: ['Tab', 'Tab', 'Space'], dismissal: 'Escape'},
+    {opening: 'Tab, Tab, Enter', keys: ['Tab', 'Tab', 'Enter'], dismissal: 'a click on OK'},
+    {opening: 'Shift+Tab, Space', keys: ['Shift+Tab', 'Space'], dismissal: 'Space'},
+  ];
+  for (const {opening, keys, dismissal} of cases) {
+    it(`shows the box with an empty title, blocking the handler: opened by ${opening}, dismissed by ${dismissal}`,
+       async () => {
+         const session = await openProgram();
+         const {page} = session;
+         try {
+           if (keys)
+             await pressKeys(page, keys);
+           else
+             await clickButton(page, 'Sort array');
+           const box = await waitForBox(page);
+           assert.deepEqual(box, {title: '', text: kMessage, buttons: ['OK'], modal: true, focused: 'OK'});
+           // The click's handler is still running, suspended in the box.
+           assert.equal(await waitingFor(page), 'box');
+           if (dismissal === 'a click on OK')
+             await page.click('dialog[open] button');
+           else
+             await page.keyboard.press(dismissal);
+           await waitForNoBox(page);
+           await waitUntilWaitingFor(page, 'events');
+           const state = await windowState(page);
+           assert.ok(state, 'the window stays');
+           assert.equal(state.focused, 'Sort array', 'the focus goes back to the button pressed');
+         } finally {
+           await session.close();
+         }
+       });
+  }
+
+  it('reaches the accessibility tree as a modal dialog with an empty name, its text as description', async () => {
+    const session = await openProgram();
+    try {
+      await clickButton(session.page, 'Sort array');
+      await waitForBox(session.page);
+      const nodes = await accessibleNodes(session.page);
+      const dialog = nodes.find(node => node.role === 'dialog');
+      assert.ok(dialog, 'a dialog');
+      assert.equal(dialog.name, '');
+      assert.equal(dialog.description, kMessage);
+      assert.equal(dialog.modal, true);
+      // The window's buttons have left the tree: only the box's remains.
+      assert.deepEqual(await accessibleButtons(session.page), ['OK']);
+      await session.page.screenshot({path: join(screenshots, 'page-box.png')});
+      await shoot(session.page, 'dialog[open]', 'web-box.png');
+    } finally {
+      await session.close();
+    }
+  });
+
+  it('leaves the window without input while the box is open: mouse, keyboard, scripted clicks', async () => {
+    const session = await openProgram();
+    const {page} = session;
+    try {
+      await clickButton(page, 'Sort array');
+      await waitForBox(page);
+      // The mouse on each of the window's buttons and its close button.
+      for (const name of ['OK', 'Cancel', 'Sort array'])
+        await clickButton(page, name);
+      const close = await page.$eval('.sortdemo-close', button => {
+        const area = button.getBoundingClientRect();
+        return {x: area.left + area.width / 2, y: area.top + area.height / 2};
+      });
+      await page.mouse.click(close.x, close.y);
+      // The keyboard cannot leave the box for the window.
+      await pressKeys(page, ['Tab', 'Shift+Tab', 'Tab']);
+      assert.equal(await page.evaluate(() => !!document.activeElement.closest('.sortdemo-window')), false);
+      // What an assistive technology's default action does: a click event.
+      await page.$$eval('.sortdemo-window button', buttons => buttons.forEach(button => button.click()));
+      await settle(page);
+      assert.equal((await openBox(page)).length, 1, 'still the one box');
+      assert.equal(await waitingFor(page), 'box');
+      // Dismissed, nothing of the above reaches the program afterwards.
+      await page.click('dialog[open] button');
+      await waitForNoBox(page);
+      await waitUntilWaitingFor(page, 'events');
+      await settle(page);
+      assert.deepEqual(await openBox(page), []);
+      assert.ok(await windowState(page), 'the window is still there');
+      assert.equal(await page.evaluate(() => document.body.dataset.exitCode), undefined, 'the program runs on');
+    } finally {
+      await session.close();
+    }
+  });
+
+  it('shows the box at every press, the program running on between them', async () => {
+    const session = await openProgram();
+    const {page} = session;
+    try {
+      for (let press = 1; press <= 5; ++press) {
+        if (press % 2)
+          await clickButton(page, 'Sort array');
+        else
+          await page.keyboard.press('Enter'); // Sort array keeps the focus after its box
+        const box = await waitForBox(page);
+        assert.equal(box.text, kMessage, `press ${press}`);
+        await page.keyboard.press('Enter');
+        await waitForNoBox(page);
+        await waitUntilWaitingFor(page, 'events');
+      }
+    } finally {
+      await session.close();
+    }
+  });
+});
+
+describe('resizing', () => {
+  // The user drags the resize grip, the client area's bottom right corner.
+  const drags = [
+    {name: 'larger', dx: 200, dy: 100},
+    {name: 'smaller', dx: -300, dy: -250},
+  ];
+  for (const {name, dx, dy} of drags) {
+    it(`keeps the buttons at their distance to the right edge: ${name}`, async () => {
+      const session = await openProgram();
+      const {page} = session;
+      try {
+        const before = await windowState(page);
+        const cornerX = before.client.left + before.client.width - 3;
+        const cornerY = before.client.top + before.client.height - 3;
+        await page.mouse.move(cornerX, cornerY);
+        await page.mouse.down();
+        await page.mouse.move(cornerX + dx, cornerY + dy, {steps: 8});
+        await page.mouse.up();
+        await page.waitForFunction(
+          (width, height) => {
+            const buttons = document.querySelectorAll('.sortdemo-client button');
+            const client = document.querySelector('.sortdemo-client').getBoundingClientRect();
+            return client.width === width && client.height === height &&
+                   buttons[0].getBoundingClientRect().right === client.right - 8;
+          },
+          {timeout: kTimeout}, kClient.width + dx, kClient.height + dy);
+        const after = await windowState(page);
+        assert.equal(after.client.width, kClient.width + dx);
+        assert.equal(after.client.height, kClient.height + dy);
+        assert.deepEqual(after.buttons, kButtons.map(button => ({...button, left: button.left + dx})));
+        if (dx > 0) {
+          await page.screenshot({path: join(screenshots, `page-resized-${name}.png`)});
+          // Still the buttons at their places: a click on Sort array's new place.
+          await clickButton(page, 'Sort array');
+          await waitForBox(page);
+          await page.keyboard.press('Escape');
+          await waitForNoBox(page);
+        }
+      } finally {
+        await session.close();
+      }
+    });
+  }
+});
+
+describe('ending', () => {
+  const endings = [
+    {name: 'OK', act: page => clickButton(page, 'OK')},
+    {name: 'Cancel', act: page => clickButton(page, 'Cancel')},
+    {name: 'the title bar\'s close button', act: page => page.click('.sortdemo-close')},
+    {name: 'Enter on the focused OK', act: page => page.keyboard.press('Enter')},
+    {name: 'Tab to Cancel and Space', act: page => pressKeys(page, ['Tab', 'Space'])},
+  ];
+  for (const {name, act} of endings) {
+    it(`ends the program with exit code 0 by ${name}`, async () => {
+      const session = await openProgram();
+      try {
+        await act(session.page);
+        const end = await waitForExit(session.page);
+        assert.deepEqual(end, {
+          code: 0,
+          status: 'The program has ended (exit code 0).',
+          windows: 0,
+          boxes: 0,
+          title: 'SortDemo',
+        });
+      } finally {
+        await session.close();
+      }
+    });
+  }
+
+  it('shows the error of a broken form description, opens no window, and exits with 1', async () => {
+    const session = await open(brokenServer.url);
+    const {page} = session;
+    try {
+      const box = await waitForBox(page);
+      assert.equal(box.title, 'SortDemo');
+      assert.match(box.text, /^Form description, line \d+: .*clPuce/);
+      assert.deepEqual(box.buttons, ['OK']);
+      assert.equal(box.modal, true);
+      assert.equal(await page.$('.sortdemo-window:not([hidden])'), null, 'no window');
+      const dialog = (await accessibleNodes(page)).find(node => node.role === 'dialog');
+      assert.equal(dialog?.name, 'SortDemo');
+      assert.equal(dialog?.description, box.text);
+      await page.screenshot({path: join(screenshots, 'page-broken-form.png')});
+      await page.keyboard.press('Enter');
+      const end = await waitForExit(page);
+      assert.equal(end.code, 1);
+      assert.equal(end.status, 'The program has ended (exit code 1).');
+      assert.equal(end.boxes, 0);
+    } finally {
+      await session.close();
+    }
+  });
+
+  it('without a page (node), says why on standard error and exits with 1', () => {
+    // node's own fetch would take the program's file name for a URL.
+    const result = spawnSync(process.execPath, ['--no-experimental-fetch', join(pageFolder, 'sortdemo.js')],
+                             {encoding: 'utf8', timeout: kTimeout});
+    assert.equal(result.status, 1, result.stderr);
+    assert.equal(result.stderr, 'SortDemo: no web page to show the window in: the program runs in a browser\n');
+  });
+});
