@@ -347,18 +347,20 @@ dialog.sortdemo-box::backdrop { background: transparent; }
       page.desktop.appendChild(box);
 
       var closed = new Promise(function(resolve) { box.addEventListener('close', resolve, {once: true}); });
-      ++page.modal;
-      page.setWaiting('box');
-      box.showModal();
-      // Over the middle of the window that owns it.
+      // Over the middle of the window that owns it; the box centres itself
+      // on that point, so that it is not laid out here only to be measured.
       var ownerRecord = owner ? page.elements[owner] : null;
       if (ownerRecord && !ownerRecord.root.hidden) {
         var area = ownerRecord.root.getBoundingClientRect();
         box.style.margin = '0';
         box.style.right = box.style.bottom = 'auto';
-        box.style.left = Math.max(0, Math.round(area.left + (area.width - box.offsetWidth) / 2)) + 'px';
-        box.style.top = Math.max(0, Math.round(area.top + (area.height - box.offsetHeight) / 2)) + 'px';
+        box.style.left = Math.round(area.left + area.width / 2) + 'px';
+        box.style.top = Math.round(area.top + area.height / 2) + 'px';
+        box.style.transform = 'translate(-50%, -50%)';
       }
+      ++page.modal;
+      page.setWaiting('box');
+      box.showModal();
       try {
         await closed;
       } finally {
