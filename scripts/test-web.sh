@@ -4,6 +4,7 @@
 # tests in headless chromium. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/web-node-packages.sh
 start=$SECONDS
 
 bash scripts/install-deps.sh web
@@ -13,16 +14,7 @@ cmake --preset web >/dev/null
 cmake --build --preset web
 
 echo "== The tests' node packages"
-# npm ci starts from nothing each time; a second run with the same lock file
-# keeps what the first installed.
-e2e=tests/e2e/web
-stamp=$e2e/node_modules/.sortdemo-lock
-if ! cmp -s "$e2e/package-lock.json" "$stamp" 2>/dev/null; then
-  (cd "$e2e" && npm ci --no-audit --no-fund --loglevel=error)
-  cp "$e2e/package-lock.json" "$stamp"
-else
-  echo "up to date"
-fi
+install_web_node_packages
 
 echo "== Web tests in headless chromium"
 ctest --preset web

@@ -1,0 +1,182 @@
+// The web page beside a bare page (bench/web/bare.html: one button and a
+// <dialog>, no program): start-up to the window shown, and Sort array's press
+// to the box shown, in headless chromium; and the sizes of what ships.
+// Prints markdown; never fails on a missed target.
+//   node web_bench.mjs <page folder> [runs]
+
+import {readFileSync, statSync} from 'node:fs';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {gzipSync} from 'node:zlib';
+
+import {chromiumVersion, launchChromium, serveFolder} from '../../tests/e2e/web/browser.mjs';
+
+const pageFolder = process.argv[2];
+const runs = Number(process.argv[3] || 11);
+if (!pageFolder) {
+  console.error('usage: node web_bench.mjs <page folder> [runs]');
+  process.exit(2);
+}
+const here = dirname(fileURLToPath(import.meta.url));
+
+// Each page: where it is, the window that counts as shown, the button that
+// opens the box, and whether its program must be idle before a press.
+const pages = {
+  ours: {name: 'SortDemo page (WebAssembly)', window: '.sortdemo-window:not([hidden])',
+         button: '.sortdemo-client button:nth-child(3)', idle: true},
+  bare: {name: 'bare page: one button and a <dialog>', window: '.window', button: '#press', idle: false},
+};
+
+// Installed before the page's own scripts: times, from the navigation's
+// start, when the window with its button is in the document, the first
+// frame after that, and the first contentful paint.
+function recordStartUp(windowSelector) {
+  const marks = {};
+  window.__bench = marks;
+  new PerformanceObserver(list => {
+    for (const entry of list.getEntries()) {
+      if (entry.name === 'first-contentful-paint')
+        marks.firstPaint = entry.startTime;
+    }
+  }).observe({type: 'paint', buffered: true});
+  const check = () => {
+    const shown = document.querySelector(windowSelector);
+    if (marks.inDocument === undefined && shown && shown.querySelector('button') && shown.checkVisibility()) {
+      marks.inDocument = performance.now();
+      requestAnimationFrame(() => { marks.frame = performance.now(); });
+      return true;
+    }
+    return false;
+  };
+  const observer = new MutationObserver(() => {
+    if (check())
+      observer.disconnect();
+  });
+  observer.observe(document, {subtree: true, childList: true, attributes: true});
+}
+
+// From the press (the mouse button's release, which clicks a button) to the
+// dialog's `open`, and to the frame after.
+function recordPress() {
+  const marks = {};
+  window.__press = marks;
+  window.addEventListener('mouseup', event => { marks.up = event.timeStamp; }, {capture: true, once: true});
+  // When the page gets to handle the click: from here on it is the page's own work.
+  window.addEventListener('click', () => { marks.click = performance.now(); }, {capture: true, once: true});
+  const observer = new MutationObserver(() => {
+    if (document.querySelector('dialog[open]')) {
+      observer.disconnect();
+      marks.open = performance.now();
+      requestAnimationFrame(() => { marks.frame = performance.now(); });
+    }
+  });
+  observer.observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ['open']});
+}
+
+async function measure(browser, url, page) {
+  const context = await browser.createBrowserContext();
+  try {
+    const tab = await context.newPage();
+    await tab.evaluateOnNewDocument(recordStartUp, page.window);
+    await tab.goto(url);
+    await tab.waitForFunction(() => window.__bench.frame !== undefined && window.__bench.firstPaint !== undefined,
+                              {timeout: 15000});
+    const startUp = await tab.evaluate(() => window.__bench);
+    if (page.idle) {
+      await tab.waitForFunction(() => document.getElementById('desktop').dataset.waitingFor === 'events',
+                                {timeout: 15000});
+    }
+    await tab.evaluate(recordPress);
+    const area = await tab.$eval(page.button, button => {
+      const {left, top, width, height} = button.getBoundingClientRect();
+      return {x: left + width / 2, y: top + height / 2};
+    });
+    await tab.mouse.click(area.x, area.y);
+    await tab.waitForFunction(() => window.__press.frame !== undefined, {timeout: 15000});
+    const press = await tab.evaluate(() => window.__press);
+    return {
+      inDocument: startUp.inDocument,
+      frame: startUp.frame,
+      firstPaint: startUp.firstPaint,
+      pressToOpen: press.open - press.up,
+      clickToOpen: press.open - press.click,
+      pressToFrame: press.frame - press.up,
+    };
+  } finally {
+    await context.close();
+  }
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+function summary(values) {
+  const f = value => value.toFixed(1);
+  return `${f(median(values))} (${f(Math.min(...values))}–${f(Math.max(...values))})`;
+}
+
+function fileSizes(folder, names) {
+  return names.map(name => {
+    const bytes = readFileSync(join(folder, name));
+    return {name, size: statSync(join(folder, name)).size, gzip: gzipSync(bytes, {level: 9}).length};
+  });
+}
+
+const servers = {ours: await serveFolder(pageFolder), bare: await serveFolder(here)};
+const urls = {ours: servers.ours.url, bare: servers.bare.url + 'bare.html'};
+const chromium = await launchChromium();
+const results = {ours: [], bare: []};
+try {
+  // A warm-up of each, then the two take turns, so that the machine's load
+  // falls on both alike.
+  for (const key of ['ours', 'bare'])
+    await measure(chromium.browser, urls[key], pages[key]);
+  for (let run = 0; run < runs; ++run) {
+    const order = run % 2 ? ['bare', 'ours'] : ['ours', 'bare'];
+    for (const key of order)
+      results[key].push(await measure(chromium.browser, urls[key], pages[key]));
+  }
+} finally {
+  await chromium.close();
+  await servers.ours.close();
+  await servers.bare.close();
+}
+
+const column = (key, field) => results[key].map(result => result[field]);
+console.log(`${chromiumVersion()}, headless, 96 dpi; pages served from 127.0.0.1 without caching. Times in ms from`);
+console.log(`the navigation's start (start-up) or the press's mouseup (press), median (minimum–maximum) of ${runs} runs`);
+console.log('after a warm-up, the pages taking turns.');
+console.log();
+console.log('| Page | Window in the document | First paint with the window | Press to box open | Click handled to box open | Press to the next frame |');
+console.log('|---|---|---|---|---|---|');
+for (const key of ['ours', 'bare']) {
+  console.log(`| ${pages[key].name} | ${summary(column(key, 'inDocument'))} | ${summary(column(key, 'firstPaint'))} | ` +
+              `${summary(column(key, 'pressToOpen'))} | ${summary(column(key, 'clickToOpen'))} | ` +
+              `${summary(column(key, 'pressToFrame'))} |`);
+}
+
+console.log();
+console.log('| File | Bytes | gzip -9 |');
+console.log('|---|---|---|');
+const shipped = fileSizes(pageFolder, ['index.html', 'sortdemo.js', 'sortdemo.wasm']);
+for (const {name, size, gzip} of shipped)
+  console.log(`| ${name} | ${size} | ${gzip} |`);
+const total = shipped.reduce((sum, file) => ({size: sum.size + file.size, gzip: sum.gzip + file.gzip}), {size: 0, gzip: 0});
+console.log(`| all | ${total.size} | ${total.gzip} |`);
+const [bare] = fileSizes(here, ['bare.html']);
+console.log(`| bare.html (the bare page) | ${bare.size} | ${bare.gzip} |`);
+
+console.log();
+console.log('| Target | Ours | Reference | Ratio | Limit | |');
+console.log('|---|---|---|---|---|---|');
+const oursStart = median(column('ours', 'firstPaint'));
+const bareStart = median(column('bare', 'firstPaint'));
+const ratio = oursStart / bareStart;
+console.log(`| web start-up (first paint with the window) | ${oursStart.toFixed(1)} ms | ${bareStart.toFixed(1)} ms | ` +
+            `${ratio.toFixed(2)}x | ≤ 1.10x | ${ratio <= 1.1 ? 'MET' : 'MISSED'} |`);
+const press = median(column('ours', 'pressToOpen'));
+console.log(`| web press to box open | ${press.toFixed(2)} ms | ${median(column('bare', 'pressToOpen')).toFixed(2)} ms | | ` +
+            `< 16 ms | ${press < 16 ? 'MET' : 'MISSED'} |`);

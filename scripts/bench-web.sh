@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the web page (Release, build/web) and measures it in headless
+# chromium beside a bare page (bench/web/bare.html): start-up to the window
+# shown, Sort array's press to the box shown, and the sizes of what ships.
+# Prints markdown tables and leaves them in build/web/bench/RESULTS.md.
+# Figures only: a missed target does not fail. About a minute.
+#   bash scripts/bench-web.sh [runs]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib/web-node-packages.sh
+runs=${1:-11}
+
+bash scripts/install-deps.sh web
+cmake --preset web >/dev/null
+cmake --build --preset web --target sortdemo
+install_web_node_packages
+
+mkdir -p build/web/bench
+report=build/web/bench/RESULTS.md
+{
+  echo "# Web benchmark"
+  echo
+  echo "$(date '+%Y-%m-%d %H:%M %Z'); $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//');" \
+    "load average at start $(cut -d' ' -f1-3 /proc/loadavg)."
+  echo
+  node bench/web/web_bench.mjs build/web "$runs" || echo "The web benchmark did not complete."
+  echo
+  echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
+} 2>&1 | tee "$report"
