@@ -1,12 +1,29 @@
 #!/usr/bin/env bash
 # Makes the README's pictures in docs/screenshots/: the Linux window and its
 # message box, and the Windows build's window and box under wine, each with
-# the title bar a window manager draws. Run it again when the window changes.
+# the title bar a window manager draws; and the web page's window and box,
+# from its tests in headless chromium. Run it again when the window changes.
+#   screenshots.sh        all of them
+#   screenshots.sh web    the web page's only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 shots=$root/docs/screenshots
 mkdir -p "$shots"
+
+# The web tests leave web-window.png and web-box.png in build/web/screenshots.
+web_shots() {
+  bash scripts/test-web.sh >/dev/null
+  for name in web-window web-box; do
+    convert "build/web/screenshots/$name.png" -strip +dither -colors 128 "PNG8:$shots/$name.png"
+    echo "$shots/$name.png ($(stat -c %s "$shots/$name.png") bytes)"
+  done
+}
+case "${1:-all}" in
+  web) web_shots; exit 0 ;;
+  all) web_shots ;;
+  *) echo "usage: screenshots.sh [web]" >&2; exit 2 ;;
+esac
 
 bash scripts/install-deps.sh
 cmake --preset linux >/dev/null && cmake --build --preset linux --target sortdemo
