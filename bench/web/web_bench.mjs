@@ -81,7 +81,13 @@ async function measure(browser, url, page) {
     await tab.goto(url);
     await tab.waitForFunction(() => window.__bench.frame !== undefined && window.__bench.firstPaint !== undefined,
                               {timeout: 15000});
-    const startUp = await tab.evaluate(() => window.__bench);
+    const startUp = await tab.evaluate(() => ({
+      ...window.__bench,
+      // When the last of the page's scripts and code had arrived.
+      downloaded: Math.max(0, ...performance.getEntriesByType('resource')
+                                 .filter(entry => /\.(js|wasm)$/.test(entry.name))
+                                 .map(entry => entry.responseEnd)),
+    }));
     if (page.idle) {
       await tab.waitForFunction(() => document.getElementById('desktop').dataset.waitingFor === 'events',
                                 {timeout: 15000});
@@ -95,6 +101,7 @@ async function measure(browser, url, page) {
     await tab.waitForFunction(() => window.__press.frame !== undefined, {timeout: 15000});
     const press = await tab.evaluate(() => window.__press);
     return {
+      downloaded: startUp.downloaded,
       inDocument: startUp.inDocument,
       frame: startUp.frame,
       firstPaint: startUp.firstPaint,
@@ -158,6 +165,11 @@ for (const key of ['ours', 'bare']) {
               `${summary(column(key, 'pressToFrame'))} |`);
 }
 
+console.log();
+console.log('Where the page\'s start-up goes (medians, ms): its .js and .wasm downloaded at ' +
+            `${median(column('ours', 'downloaded')).toFixed(1)}; the program compiled, started and its window in the ` +
+            `document at ${median(column('ours', 'inDocument')).toFixed(1)}; the first paint with the window at ` +
+            `${median(column('ours', 'firstPaint')).toFixed(1)}. The bare page has no code to download or run.`);
 console.log();
 console.log('| File | Bytes | gzip -9 |');
 console.log('|---|---|---|');
