@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # check_seam.sh <compiler> <repository root> <back-end library>...
+# NM names the symbol lister for the libraries' format (default: nm). A
+# compiler of "-" leaves out the first check, for a build whose own
+# compilation of those sources already shows it.
 # The layer's one seam, kept sealed:
 # - every portable source (the component model, the form language, the
 #   shared start-up, the headless back end, the program's own code and the
@@ -12,24 +15,28 @@ shift 2
 failures=0
 
 cd "$root"
-compile_alone() {
-  "$cxx" -std=c++20 -fsyntax-only -I"$root" "$1" 2>&1 >/dev/null | head -3 | sed "s|^|FAIL $1: |"
-}
-export -f compile_alone
-export cxx root
-refused=$(printf '%s\n' ui/core/*.cpp ui/forms/*.cpp ui/entry/ProgramEntry.cpp ui/backend/fake/*.cpp app/*.cpp demo/*.cpp |
-  xargs -P "$(nproc)" -I{} bash -c 'compile_alone {}')
-if [ -n "$refused" ]; then
-  echo "$refused"
-  failures=$((failures + 1))
+if [ "$cxx" = - ]; then
+  echo "--   the portable sources' compilation is not checked here"
 else
-  echo "ok   every portable source compiles with the repository root alone"
+  compile_alone() {
+    "$cxx" -std=c++20 -fsyntax-only -I"$root" "$1" 2>&1 >/dev/null | head -3 | sed "s|^|FAIL $1: |"
+  }
+  export -f compile_alone
+  export cxx root
+  refused=$(printf '%s\n' ui/core/*.cpp ui/forms/*.cpp ui/entry/ProgramEntry.cpp ui/backend/fake/*.cpp app/*.cpp demo/*.cpp |
+    xargs -P "$(nproc)" -I{} bash -c 'compile_alone {}')
+  if [ -n "$refused" ]; then
+    echo "$refused"
+    failures=$((failures + 1))
+  else
+    echo "ok   every portable source compiles with the repository root alone"
+  fi
 fi
 
 for library in "$@"; do
   # Their own namespace (ui::qt, ui::win32, ui::fake), the seam's, and the
   # plain value types the seam names.
-  above=$(nm -C -u "$library" | grep -o 'ui::[A-Za-z_:]*' | sort -u |
+  above=$("${NM:-nm}" -C -u "$library" | grep -o 'ui::[A-Za-z_:]*' | sort -u |
     grep -Ev '^ui::(backend|qt|win32|fake|web)::|^ui::Exception' || true)
   if [ -n "$above" ]; then
     echo "FAIL $(basename "$library") refers to the layer above the seam: $above"
