@@ -40,7 +40,8 @@ dialog.sortdemo-box::backdrop { background: transparent; }
 `,
 
     // Strings reach the page as bytes of the program's single-byte character
-    // set, whose first 256 code points Latin-1 and Unicode share.
+    // set, read as Latin-1 (as the Linux back end reads them), whose 256
+    // characters are Unicode's first 256.
     text: function(ptr, length) {
       var result = '';
       for (var i = 0; i < length; ++i)
