@@ -206,13 +206,26 @@ describe('the window', () => {
          // Document order is the order Tab follows.
          assert.deepEqual(state.buttons, kButtons);
          assert.equal(state.focused, 'OK');
+         // clBtnFace and clWindowText are the browser's colours of those roles.
          const look = await session.page.$eval('.sortdemo-client', client => {
+           const probe = document.createElement('div');
+           probe.style.cssText = 'background-color: ButtonFace; color: WindowText';
+           document.body.appendChild(probe);
+           const system = getComputedStyle(probe);
            const style = getComputedStyle(client);
-           return {font: style.fontFamily, size: style.fontSize, background: style.backgroundColor};
+           const result = {
+             font: style.fontFamily,
+             size: style.fontSize,
+             background: style.backgroundColor === system.backgroundColor,
+             text: style.color === system.color,
+           };
+           probe.remove();
+           return result;
          });
          assert.match(look.font, /^"?Tahoma"?, sans-serif$/);
          assert.equal(look.size, '11px');
-         assert.notEqual(look.background, 'rgba(0, 0, 0, 0)', 'the form has its colour');
+         assert.ok(look.background, 'the form is in the button face colour');
+         assert.ok(look.text, 'its text is in the window text colour');
          await session.page.screenshot({path: join(screenshots, 'page-window.png')});
          await shoot(session.page, '.sortdemo-window', 'web-window.png');
          // A click on the window's face leaves the focus where it was.
