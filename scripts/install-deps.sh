@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs, only those missing.
+# Installs the Debian packages the project needs, only those missing, and
+# (for everything) prepares the private 32-bit wine in build/wine32 that runs
+# the 32-bit Windows program (scripts/lib/wine32-prepare.sh: nothing of it
+# is installed machine-wide).
 # Idempotent: a second run installs nothing and makes no network call.
 #   install-deps.sh         everything: all builds and all tests
 #   install-deps.sh linux   what building and running the Linux program takes
@@ -58,23 +61,27 @@ missing() {
 }
 mapfile -t needed < <(missing "${packages[@]}")
 mapfile -t wanted < <(missing "${optional[@]}")
-[ ${#needed[@]} -eq 0 ] && [ ${#wanted[@]} -eq 0 ] && exit 0
+if [ ${#needed[@]} -ne 0 ] || [ ${#wanted[@]} -ne 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=sudo
+  else
+    sudo_cmd=
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo_cmd apt-get update -qq
+  # Without --no-install-recommends, chromium and emscripten would pull in
+  # unrelated upgrades of the system.
+  if [ ${#needed[@]} -ne 0 ]; then
+    echo "Installing: ${needed[*]}"
+    $sudo_cmd apt-get install -y -qq --no-install-recommends "${needed[@]}"
+  fi
+  if [ ${#wanted[@]} -ne 0 ]; then
+    echo "Installing if it can be had: ${wanted[*]}"
+    $sudo_cmd apt-get install -y -qq --no-install-recommends "${wanted[@]}" ||
+      echo "Could not install ${wanted[*]}; going on without them."
+  fi
+fi
 
-if [ "$(id -u)" -ne 0 ]; then
-  sudo_cmd=sudo
-else
-  sudo_cmd=
-fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo_cmd apt-get update -qq
-# Without --no-install-recommends, chromium and emscripten would pull in
-# unrelated upgrades of the system.
-if [ ${#needed[@]} -ne 0 ]; then
-  echo "Installing: ${needed[*]}"
-  $sudo_cmd apt-get install -y -qq --no-install-recommends "${needed[@]}"
-fi
-if [ ${#wanted[@]} -ne 0 ]; then
-  echo "Installing if it can be had: ${wanted[*]}"
-  $sudo_cmd apt-get install -y -qq --no-install-recommends "${wanted[@]}" ||
-    echo "Could not install ${wanted[*]}; going on without them."
+if [ "${1:-all}" = all ]; then
+  bash "$(dirname "$0")/lib/wine32-prepare.sh"
 fi
