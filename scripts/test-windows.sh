@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Builds the 32-bit and 64-bit Windows programs, checks both files and the
-# zip, and runs the 64-bit one end to end under wine on a private X server
-# (this kernel cannot run 32-bit x86 code), at 96 and then at 144 pixels per
-# inch. Exits non-zero on any failure.
+# zip, and runs each program end to end under wine on a private X server, at
+# 96 and then at 144 pixels per inch: the 64-bit one with the machine's
+# wine64, the 32-bit one with the private 32-bit wine of scripts/wine32.sh
+# (emulated where the kernel runs no 32-bit x86 code). Exits non-zero on any
+# failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/lib/private-x.sh
 
 python=/usr/bin/python3 # Debian's, which has python3-pefile
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
 out=$root/build/win64
 
 failures=0
@@ -64,21 +64,29 @@ else
   $python tests/packaging/windows/check_zip.py "$zip" build/win32/app/SortDemo.exe "$version" || fail "zip checks"
 fi
 
-echo "== The 64-bit program end to end under wine"
-export WINEPREFIX=$out/wineprefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The lane that runs: its wine and wineserver, as commands.
+wine=()
+wineserver=()
 # The screen resolution wine gives its programs: it reads this value before
 # the machine-wide one. As a Windows user signs out for a new resolution,
 # wine's own processes then start again; those that ran on would keep their
 # monitors at the old one.
 dpi_set=
 set_dpi() {
-  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 &&
-    "$wineserver" -k >/dev/null 2>&1 && "$wineserver" -w
+  "${wine[@]}" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 &&
+    "${wineserver[@]}" -k >/dev/null 2>&1 && "${wineserver[@]}" -w
 }
-cleanup() {
+end_lane() {
+  [ ${#wineserver[@]} -ne 0 ] || return 0
   # The prefix goes back to 96 for whatever runs in it next.
   [ -n "$dpi_set" ] && set_dpi 96 || true
-  "$wineserver" -k >/dev/null 2>&1 || true
+  dpi_set=
+  "${wineserver[@]}" -k >/dev/null 2>&1 || true
+  wineserver=()
+}
+cleanup() {
+  end_lane
   stop_private_x
 }
 trap cleanup EXIT
@@ -87,39 +95,73 @@ trap cleanup EXIT
 # 144 dpi made wider and taller.
 PRIVATE_X_SCREEN=2560x1600x24 start_private_x wm
 
-# A new prefix takes a while to make; later runs reuse it.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "(making the wine prefix)"
-  "$wine" wineboot -i >"$out/wineboot.log" 2>&1 || true
-fi
-
-rm -f "$out"/*.bmp "$out"/*.png
 # run <what> <program> [arguments...]: one of the test programs beside SortDemo.exe.
 run() {
   local what=$1 status
   shift
   set +e
-  (cd "$out" && timeout 240 "$wine" "$@")
+  (cd "$lane_out" && timeout 240 "${wine[@]}" "$@")
   status=$?
   set -e
   [ "$status" -eq 0 ] || fail "$what (exit code $status)"
 }
 
-for dpi in 96 144; do
-  echo "== At $dpi dpi"
-  dpi_set=1
-  set_dpi "$dpi" || fail "setting wine's resolution to $dpi"
-  run "the end-to-end run at $dpi dpi" app/sortdemo_driver.exe --dpi "$dpi"
-  run "the back end's resolution checks at $dpi dpi" app/sortdemo_dpi_tests.exe
-done
-set_dpi 96 && dpi_set=
+# lane <bits> <build folder> <wine...> -- <wineserver...>: the program of
+# that build end to end, the broken-form program (by the driver at 96 dpi)
+# and the back end's resolution checks.
+lane() {
+  local bits=$1 started=$SECONDS
+  lane_out=$2
+  shift 2
+  wine=()
+  while [ "$1" != -- ]; do wine+=("$1") && shift; done
+  shift
+  wineserver=("$@")
+  export WINEPREFIX=$lane_out/wineprefix WINEARCH=win$bits
 
-# Whole-screen shots, cut down to the windows on the black root.
-for shot in "$out"/*.bmp; do
-  [ -f "$shot" ] || continue
-  png=${shot%.bmp}.png
-  convert "$shot" -trim +repage "$png" && rm "$shot"
-  echo "screenshot: ${png#"$root"/}"
+  # A new prefix takes a while to make; later runs reuse it.
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "(making the $bits-bit wine prefix)"
+    "${wine[@]}" wineboot -i >"$lane_out/wineboot.log" 2>&1 || true
+  fi
+
+  rm -f "$lane_out"/*.bmp "$lane_out"/*.png
+  for dpi in 96 144; do
+    echo "== $bits-bit, at $dpi dpi"
+    dpi_set=1
+    set_dpi "$dpi" || fail "$bits-bit: setting wine's resolution to $dpi"
+    run "$bits-bit: the end-to-end run at $dpi dpi" app/sortdemo_driver.exe --dpi "$dpi"
+    run "$bits-bit: the back end's resolution checks at $dpi dpi" app/sortdemo_dpi_tests.exe
+  done
+  end_lane
+
+  # Whole-screen shots, cut down to the windows on the black root.
+  for shot in "$lane_out"/*.bmp; do
+    [ -f "$shot" ] || continue
+    png=${shot%.bmp}.png
+    convert "$shot" -trim +repage "$png" && rm "$shot"
+    echo "screenshot: ${png#"$root"/}"
+  done
+  echo "== The $bits-bit lane took $((SECONDS - started)) s"
+}
+
+echo "== The 64-bit program end to end under wine64"
+lane 64 "$root/build/win64" /usr/lib/wine/wine64 -- /usr/lib/wine/wineserver
+
+echo "== The 32-bit program end to end under 32-bit wine ($(bash scripts/wine32.sh --mode))"
+lane 32 "$root/build/win32" bash "$root/scripts/wine32.sh" -- bash "$root/scripts/wine32.sh" --wineserver
+
+# Same wine, same fonts, same screen: the two programs draw the same pixels.
+# (Not the shots with the box: in those the Sort array button under the
+# pointer is drawn hot or not, as the pointer's move before the click was or
+# was not handled in time.)
+echo "== The 32-bit program's windows look as the 64-bit one's"
+for shot in window window-144dpi error; do
+  if differ=$(compare -metric AE "build/win32/$shot.png" "build/win64/$shot.png" null: 2>&1); then
+    echo "ok   $shot.png: the same pixels from both"
+  else
+    fail "$shot.png: the 32-bit and 64-bit screenshots differ ($differ)"
+  fi
 done
 
 if [ "$failures" -ne 0 ]; then
