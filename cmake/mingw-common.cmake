@@ -23,3 +23,6 @@ if(SORTDEMO_MINGW_TRIPLE MATCHES "^x86_64-")
 endif()
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ ${sortdemo_hardening}")
+# Debug information for the program's own code too; the executables that
+# ship leave it in a file beside them (see app/CMakeLists.txt).
+set(CMAKE_CXX_FLAGS_INIT "-g")

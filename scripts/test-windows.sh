@@ -64,6 +64,21 @@ else
   $python tests/packaging/windows/check_zip.py "$zip" build/win32/app/SortDemo.exe "$version" || fail "zip checks"
 fi
 
+echo "== The zip checks refuse a SortDemo.exe that carries debug information and symbols"
+mkdir -p "$out/unstripped"
+x86_64-w64-mingw32-g++-posix -g -O1 -static tests/packaging/windows/dynamic_runtime.cpp -o "$out/unstripped/SortDemo.exe"
+rm -f "$out/unstripped/SortDemo.zip"
+(cd "$out/unstripped" && zip -q -X SortDemo.zip SortDemo.exe)
+refusal=$($python tests/packaging/windows/check_zip.py "$out/unstripped/SortDemo.zip" "$out/unstripped/SortDemo.exe" "$version" || true)
+for refused in 'SortDemo.exe carries no debug information' 'SortDemo.exe carries no symbols' \
+  'SortDemo.exe names its debug file'; do
+  if grep -q "^FAIL $refused" <<<"$refusal"; then
+    echo "ok   refused: $(grep "^FAIL $refused" <<<"$refusal")"
+  else
+    fail "check_zip.py did not refuse: $refused"
+  fi
+done
+
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The lane that runs: its wine and wineserver, as commands.
 wine=()

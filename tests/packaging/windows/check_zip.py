@@ -1,16 +1,64 @@
 #!/usr/bin/python3
 """Checks the Windows zip: it holds exactly SortDemo.exe, byte for byte the
 built one, and README.txt, which names the version and has Windows line
-endings throughout.
+endings throughout. The SortDemo.exe that ships carries no debug
+information or symbols; it names the file beside the build that holds them,
+with that file's checksum.
 
 Usage: check_zip.py ZIP EXE VERSION
 
 Prints each check and the totals; exits 1 if any check failed.
 """
+import os
+import struct
 import sys
 import zipfile
+import zlib
+
+import pefile
 
 from report import Report
+
+
+def section_names(pe):
+    """The sections' names; long ones ("/4") read from the COFF string table."""
+    header = pe.FILE_HEADER
+    strings = header.PointerToSymbolTable + 18 * header.NumberOfSymbols
+    names = []
+    for section in pe.sections:
+        name = section.Name.rstrip(b'\0').decode('ascii', 'replace')
+        if name.startswith('/') and name[1:].isdigit() and header.PointerToSymbolTable:
+            start = strings + int(name[1:])
+            name = pe.__data__[start:pe.__data__.find(b'\0', start)].decode('ascii', 'replace')
+        names.append(name)
+    return names
+
+
+def check_lean(report, data, exe_path):
+    pe = pefile.PE(data=data)
+    names = section_names(pe)
+    debug = [n for n in names if n.startswith('.debug') or n.startswith('/')]
+    report.check(not debug, 'SortDemo.exe carries no debug information (debug sections: %s)' % (debug or 'none'))
+    symbols = pe.FILE_HEADER.NumberOfSymbols
+    report.check(symbols == 0, 'SortDemo.exe carries no symbols (%d)' % symbols)
+    links = [s for s, n in zip(pe.sections, names) if n == '.gnu_debuglink']
+    if not report.check(len(links) == 1, 'SortDemo.exe names its debug file (.gnu_debuglink)'):
+        return
+    link = links[0].get_data()
+    name = link[:link.index(b'\0')].decode()
+    (crc,) = struct.unpack_from('<I', link, (len(name) + 4) // 4 * 4)
+    debug_path = os.path.join(os.path.dirname(exe_path), name)
+    try:
+        with open(debug_path, 'rb') as debug_file:
+            debug_data = debug_file.read()
+    except OSError as error:
+        report.check(False, 'its debug file %s is beside the build (%s)' % (name, error))
+        return
+    report.check(zlib.crc32(debug_data) == crc, 'its debug file %s is beside the build, with the checksum it names '
+                 '(%08x, the file\'s %08x)' % (debug_path, crc, zlib.crc32(debug_data)))
+    kept = section_names(pefile.PE(data=debug_data))
+    report.check({'.debug_info', '.debug_line'} <= set(kept),
+                 '%s holds the debug information (%s)' % (name, ', '.join(n for n in kept if n.startswith('.debug'))))
 
 
 def check_readme(report, text, version):
@@ -47,9 +95,11 @@ def main():
                      'the zip holds exactly SortDemo.exe and README.txt, at its top (%s)' % names)
         report.check(archive.testzip() is None, 'every member reads back with its CRC')
         if 'SortDemo.exe' in names:
+            shipped = archive.read('SortDemo.exe')
             with open(exe_path, 'rb') as built:
-                same = archive.read('SortDemo.exe') == built.read()
+                same = shipped == built.read()
             report.check(same, 'SortDemo.exe is %s, byte for byte' % exe_path)
+            check_lean(report, shipped, exe_path)
         if 'README.txt' in names:
             check_readme(report, archive.read('README.txt'), version)
     print('%d passed, %d failed' % (report.passed, report.failed))
