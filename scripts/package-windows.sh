@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Builds the 32-bit Windows program (or reuses the build) and packs it with a
-# short read-me into build/win32/SortDemo-<version>-win32.zip; prints the
-# zip's path. The files carry the last commit's time, so that the same
-# sources give the same zip (SOURCE_DATE_EPOCH, if set, wins).
+# short read-me into <build>/SortDemo-<version>-win32.zip; prints the zip's
+# path. The files carry the last commit's time, so that the same sources
+# give the same zip (SOURCE_DATE_EPOCH, if set, wins).
+#   package-windows.sh [BUILD]   BUILD: the win32 preset's build folder,
+#                                build/win32 unless given
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=${1:-build/win32}
 
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 >/dev/null
+cmake --preset win32 -B "$build" >/dev/null
+cmake --build "$build" --target SortDemo >/dev/null
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/win32/CMakeCache.txt)
-[ -n "$version" ] || { echo "package-windows.sh: no project version in build/win32/CMakeCache.txt" >&2; exit 1; }
-exe=build/win32/app/SortDemo.exe
-zip=build/win32/SortDemo-$version-win32.zip
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || { echo "package-windows.sh: no project version in $build/CMakeCache.txt" >&2; exit 1; }
+exe=$build/app/SortDemo.exe
+zip=$build/SortDemo-$version-win32.zip
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || stat -c %Y "$exe")}
 
 title="SortDemo $version for Windows"

@@ -79,6 +79,21 @@ for refused in 'SortDemo.exe carries no debug information' 'SortDemo.exe carries
   fi
 done
 
+# Nothing of the time or the folder of a build may reach the zip.
+echo "== The zip again, from the same sources built in another folder: the same bytes"
+rm -rf build/win32-again
+if ! bash scripts/package-windows.sh build/win32-again >/dev/null; then
+  fail "package-windows.sh build/win32-again"
+else
+  for file in "${zip#build/win32/}" app/SortDemo.exe app/SortDemo.exe.debug; do
+    if cmp -s "build/win32/$file" "build/win32-again/$file"; then
+      echo "ok   build/win32-again/$file is build/win32/$file, byte for byte"
+    else
+      fail "build/win32-again/$file differs from build/win32/$file"
+    fi
+  done
+fi
+
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The lane that runs: its wine and wineserver, as commands.
 wine=()
