@@ -73,17 +73,19 @@ APT::Sandbox::User "root";
 CONF
   # The Debian release's own entries from the machine's sources (both
   # formats, through apt itself), for i386; its backports, for amd64.
-  local keyring=/usr/share/keyrings/debian-archive-keyring.gpg uri suite components entries=0
+  # Without the archive's keyring, the keys apt trusts machine-wide.
+  local keyring=/usr/share/keyrings/debian-archive-keyring.gpg signed_by= uri suite components entries=0
+  [ -f "$keyring" ] && signed_by="Signed-By: $keyring"
   while read -r uri suite components; do
     case $suite in
       "$codename" | "$codename"-*) ;;
       *) continue ;;
     esac
-    printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: %s\nArchitectures: i386\nSigned-By: %s\n\n' \
-      "$uri" "$suite" "$components" "$keyring"
+    printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: %s\nArchitectures: i386\n%s\n\n' \
+      "$uri" "$suite" "$components" "$signed_by"
     if [ "$suite" = "$codename" ]; then
-      printf 'Types: deb\nURIs: %s\nSuites: %s-backports\nComponents: %s\nArchitectures: amd64\nSigned-By: %s\n\n' \
-        "$uri" "$suite" "$components" "$keyring"
+      printf 'Types: deb\nURIs: %s\nSuites: %s-backports\nComponents: %s\nArchitectures: amd64\n%s\n\n' \
+        "$uri" "$suite" "$components" "$signed_by"
     fi
     entries=$((entries + 1))
   done < <(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Target-Of: deb' \
@@ -99,6 +101,8 @@ step_done
 step "downloading wine32 $version and its i386 libraries (about 140 MB, the largest step)"
 # With the X extensions the machine's 64-bit wine also finds, so that both
 # draw alike (antialiased text through XRender, monitors through XRandR).
+# Nothing left over from an earlier, broken-off download is unpacked.
+private_apt clean
 private_apt install --download-only -y -qq "wine32=$version" \
   libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3 libxxf86vm1 >/dev/null
 debs=("$apt"/cache/archives/*.deb)
