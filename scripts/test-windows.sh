@@ -9,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/lib/private-x.sh
+source scripts/lib/source-copy.sh
 
 python=/usr/bin/python3 # Debian's, which has python3-pefile
 out=$root/build/win64
@@ -79,17 +80,19 @@ for refused in 'SortDemo.exe carries no debug information' 'SortDemo.exe carries
   fi
 done
 
-# Nothing of the time or the folder of a build may reach the zip.
-echo "== The zip again, from the same sources built in another folder: the same bytes"
-rm -rf build/win32-again
-if ! bash scripts/package-windows.sh build/win32-again >/dev/null; then
-  fail "package-windows.sh build/win32-again"
+# Nothing of the time, the folders or the file times of a build may reach
+# the zip: a copy of the sources, built again elsewhere, gives the same bytes.
+echo "== The zip again, from a copy of the sources built in another folder: the same bytes"
+copy=build/again
+copy_sources "$copy"
+if ! SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) bash "$copy/scripts/package-windows.sh" >/dev/null; then
+  fail "package-windows.sh in $copy"
 else
   for file in "${zip#build/win32/}" app/SortDemo.exe app/SortDemo.exe.debug; do
-    if cmp -s "build/win32/$file" "build/win32-again/$file"; then
-      echo "ok   build/win32-again/$file is build/win32/$file, byte for byte"
+    if cmp -s "build/win32/$file" "$copy/build/win32/$file"; then
+      echo "ok   $copy/build/win32/$file is build/win32/$file, byte for byte"
     else
-      fail "build/win32-again/$file differs from build/win32/$file"
+      fail "$copy/build/win32/$file differs from build/win32/$file"
     fi
   done
 fi
