@@ -7,5 +7,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset linux >/dev/null
 cmake --build --preset linux
+# The files in the package carry the last commit's time, so that the same
+# sources give the same package (SOURCE_DATE_EPOCH, if set, wins).
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH
 (cd build/linux && cpack -G DEB)
 bash scripts/package-windows.sh

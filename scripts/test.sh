@@ -11,6 +11,9 @@ cmake --preset linux
 cmake --build --preset linux
 ctest --preset linux
 
+echo "== The Debian package, from a copy of the sources built again: the same bytes"
+bash tests/packaging/linux/check_reproducible.sh build/linux build/again
+
 echo "== Linux build and tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzer"
 cmake --preset asan
 cmake --build --preset asan
