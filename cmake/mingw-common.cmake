@@ -22,9 +22,4 @@ if(SORTDEMO_MINGW_TRIPLE MATCHES "^x86_64-")
   string(APPEND sortdemo_hardening " -Wl,--high-entropy-va")
 endif()
 
-# No link time in the header, so that the same sources link to the same bytes.
-set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-static -static-libgcc -static-libstdc++ ${sortdemo_hardening} -Wl,--no-insert-timestamp")
-# Debug information for the program's own code too; the executables that
-# ship leave it in a file beside them (see app/CMakeLists.txt).
-set(CMAKE_CXX_FLAGS_INIT "-g")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ ${sortdemo_hardening}")
