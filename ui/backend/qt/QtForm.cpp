@@ -2,6 +2,8 @@
 
 #include "QtButton.h"
 #include "QtColors.h"
+#include "QtFonts.h"
+#include "QtNative.h"
 
 #include <QCloseEvent>
 #include <QResizeEvent>
@@ -59,7 +61,8 @@ void QtFormPeer::SetColor(TColor color)
 
 void QtFormPeer::SetFont(const TFont& font, int pixelsPerInch)
 {
-    QFont qfont(QString::fromStdString(font.Name));
+    fontFamily_ = QString::fromStdString(font.Name);
+    QFont qfont(fontFamily_);
     // Pixel sizes in the description are at `pixelsPerInch`; Qt's logical
     // pixels are at 96 and scale with the screen by themselves.
     const int designPixels = font.Height < 0 ? -font.Height : font.Height;
@@ -95,8 +98,15 @@ void QtFormPeer::Show()
         // window manager does not take the base size for one.
         native->setBaseSize(window_->size());
         native->setMinimumSize(QSize(1, 1));
+        SetWindowClass(*native);
     }
     window_->show();
+    // The form's font may have to be loaded for the program first, which
+    // takes a while: not before the window is on its way to the screen, but
+    // before its first paint.
+    FlushRequests();
+    if (!fontFamily_.isEmpty())
+        ProvideFontFamily(fontFamily_);
 }
 
 void QtFormPeer::Hide()
