@@ -73,4 +73,5 @@ status=0
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app" 2>/dev/null; then kill "$app"; status=hung; else wait "$app" || status=$?; fi
 check "the installed program ends with exit code 0 on OK (got $status)" test "$status" = 0
+[ "$status" = 0 ] || { echo "its standard error:"; cat "$work/stderr"; }
 exit $failed
