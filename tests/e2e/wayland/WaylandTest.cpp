@@ -102,7 +102,8 @@ template <class Probe> std::optional<SwayWindow> WaitUntilSteady(Probe probe)
                                              << " s later; it has been killed";
     }
     if (!WIFEXITED(*status) || WEXITSTATUS(*status) != expected)
-        return ::testing::AssertionFailure() << "sortdemo ended with " << DescribeWaitStatus(*status);
+        return ::testing::AssertionFailure() << "sortdemo ended with " << DescribeWaitStatus(*status) << "; "
+                                             << app.CapturedStderr();
     return ::testing::AssertionSuccess();
 }
 
