@@ -5,11 +5,35 @@
 #include "QtFonts.h"
 #include "QtNative.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QIcon>
 #include <QResizeEvent>
 #include <QWindow>
 
 namespace ui::qt {
+namespace {
+
+// The program's icon, compiled in at a few sizes (the picture of the Windows
+// build's MAINICON), for every window of the program. Reading it runs Qt's
+// image readers, which takes a while: it is set once the first window is on
+// its way to the screen; window managers read the icon again when it changes.
+void ProvideProgramIcon()
+{
+    static bool provided = false;
+    if (provided)
+        return;
+    provided = true;
+    QIcon icon;
+    const QDir pictures(QStringLiteral(":/icons/MAINICON"));
+    for (const QString& name : pictures.entryList(QDir::Files))
+        icon.addFile(pictures.filePath(name));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+}
+
+} // namespace
 
 QtFormWindow::QtFormWindow(backend::FormEvents& events)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -101,10 +125,11 @@ void QtFormPeer::Show()
         SetWindowClass(*native);
     }
     window_->show();
-    // The form's font may have to be loaded for the program first, which
-    // takes a while: not before the window is on its way to the screen, but
-    // before its first paint.
+    // The icon, and the form's font where it has to be loaded for the program
+    // first, take a while: not before the window is on its way to the screen,
+    // but before its first paint.
     FlushRequests();
+    ProvideProgramIcon();
     if (!fontFamily_.isEmpty())
         ProvideFontFamily(fontFamily_);
 }

@@ -7,8 +7,6 @@
 #include "QtPlatform.h"
 #include "ui/core/Exception.h"
 
-#include <QDir>
-#include <QIcon>
 
 #include <xcb/xcb.h>
 
@@ -23,17 +21,6 @@ char kArg0[] = "sortdemo";
 char kNameOption[] = "-name";
 char kName[] = "sortdemo";
 char kPlatformOption[] = "-platform";
-
-// The program's icon, compiled in at a few sizes (the MAINICON of the
-// Windows build, drawn the same).
-QIcon ProgramIcon()
-{
-    QIcon icon;
-    const QDir pictures(QStringLiteral(":/icons/MAINICON"));
-    for (const QString& name : pictures.entryList(QDir::Files))
-        icon.addFile(pictures.filePath(name));
-    return icon;
-}
 
 } // namespace
 
@@ -51,9 +38,6 @@ QtToolkit::QtToolkit() : argc_(3), argv_{kArg0, kNameOption, kName, nullptr, nul
     // The Wayland app_id, and the desktop entry that gives the window its
     // icon there.
     QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
-    const QIcon icon = ProgramIcon();
-    if (!icon.isNull())
-        QApplication::setWindowIcon(icon);
     accessibility_ = std::make_unique<AccessibleWindows>();
     qApp->installNativeEventFilter(this);
 }
