@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FormLayout.h"
 #include "tests/support/Poll.h"
 #include "tests/support/SwaySession.h"
 #include "WaylandContext.h"
@@ -35,20 +36,11 @@ constexpr auto kUiTimeout = 5s;
 constexpr auto kExitTimeout = 10s;
 constexpr auto kSteady = 150ms;
 
-// A button as the form places it, anchored to the top and the right.
-struct Button {
-    int left;
-    int top;
-    int width;
-    int height;
-
-    int CentreX(int clientWidth) const { return clientWidth - (kClientWidth - left) + width / 2; }
-    int CentreY() const { return top + height / 2; }
-};
-
-constexpr Button kOk{631, 8, 75, 25};
-constexpr Button kCancel{631, 39, 75, 25};
-constexpr Button kSortArray{529, 129, 177, 25};
+// The main form's buttons, by name in app/UnitMain.dfm; FormLayout says
+// where they are.
+constexpr char kOk[] = "btnOk";
+constexpr char kCancel[] = "btnCancel";
+constexpr char kSortArray[] = "btnSoftArray";
 
 // The box's one button sits in the middle of its bottom edge, 11 px up,
 // about 24 px high.
@@ -180,11 +172,12 @@ protected:
         return WaitUntil([this] { return !OpenBox(); }, kUiTimeout);
     }
 
-    void Click(const Button& button, int clientWidth = kClientWidth)
+    void Click(const char* button, int clientWidth = kClientWidth, int clientHeight = kClientHeight)
     {
         const std::optional<SwayWindow> main = Main();
         ASSERT_TRUE(main) << "the main window is gone";
-        Desktop().Click(main->client.x + button.CentreX(clientWidth), main->client.y + button.CentreY());
+        const Point point = FormLayout::Main().Centre(button, clientWidth, clientHeight);
+        Desktop().Click(main->client.x + point.x, main->client.y + point.y);
     }
 
     void ClickBoxOk(const SwayWindow& box)
@@ -294,18 +287,18 @@ TEST_F(WaylandTest, ResizedWindowKeepsButtonsAtTheRightEdge)
     ASSERT_TRUE(main) << "the window did not take the size " << kWidth << "x" << kHeight;
     SaveScreenshot("wayland-resized", main->frame);
 
-    Click(kSortArray, kWidth);
+    Click(kSortArray, kWidth, kHeight);
     ASSERT_TRUE(WaitForFocusedBox()) << "no box from a click where Sort array should be now";
     Desktop().Key("Escape");
     ASSERT_TRUE(WaitForNoBox());
-    Click(kOk, kWidth);
+    Click(kOk, kWidth, kHeight);
     EXPECT_TRUE(EndsWith(*app_, 0));
 }
 
 struct Ending {
     const char* name;
     enum { Click, Keys, Compositor } how;
-    const Button* button;
+    const char* button;
     std::vector<const char*> keys;
 };
 
@@ -315,8 +308,8 @@ std::ostream& operator<<(std::ostream& out, const Ending& ending)
 }
 
 const Ending kEndings[] = {
-    {"ClickOk", Ending::Click, &kOk, {}},
-    {"ClickCancel", Ending::Click, &kCancel, {}},
+    {"ClickOk", Ending::Click, kOk, {}},
+    {"ClickCancel", Ending::Click, kCancel, {}},
     // OK has the focus at the start.
     {"SpaceOnOk", Ending::Keys, nullptr, {"space"}},
     {"EnterOnCancel", Ending::Keys, nullptr, {"Tab", "Return"}},
@@ -331,7 +324,7 @@ TEST_P(WaylandEndingTest, EndsTheProgramWithExitCodeZero)
     const Ending& ending = GetParam();
     switch (ending.how) {
     case Ending::Click:
-        Click(*ending.button);
+        Click(ending.button);
         break;
     case Ending::Keys:
         for (const char* key : ending.keys)
