@@ -88,26 +88,22 @@ std::vector<pid_t> Children()
 
 } // namespace
 
-AccessibilityBus::AccessibilityBus(const std::string& logDirectory)
+AccessibilityBus::AccessibilityBus(const std::string& logDirectory) : directory_("sortdemo-a11y")
 {
     // Services started by the bus, and their own children, come back to us
     // when their parents end.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     others_ = Children();
 
-    char pattern[] = "/tmp/sortdemo-a11y-XXXXXX";
-    if (!mkdtemp(pattern))
-        throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
-    directory_ = pattern;
-
+    const std::string& directory = directory_.Path();
     int addressPipe[2];
     if (pipe2(addressPipe, O_CLOEXEC) != 0)
         throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
     // Everything the session's services keep goes into our folder; settings
     // stay in memory.
     const std::vector<std::string> environment =
-        With(ChildEnvironment(std::nullopt), {"HOME=" + directory_, "XDG_RUNTIME_DIR=" + directory_,
-                                              "XDG_CONFIG_HOME=" + directory_, "XDG_CACHE_HOME=" + directory_,
+        With(ChildEnvironment(std::nullopt), {"HOME=" + directory, "XDG_RUNTIME_DIR=" + directory,
+                                              "XDG_CONFIG_HOME=" + directory, "XDG_CACHE_HOME=" + directory,
                                               "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"});
     try {
         daemon_.emplace(SpawnOptions{{"dbus-daemon", "--session", "--nofork", "--nopidfile",
@@ -152,14 +148,13 @@ AccessibilityBus::~AccessibilityBus()
         for (pid_t pid : left)
             waitpid(pid, nullptr, WNOHANG);
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
 }
 
 std::vector<std::string> AccessibilityBus::Variables() const
 {
-    return {"DBUS_SESSION_BUS_ADDRESS=" + address_, "XDG_RUNTIME_DIR=" + directory_, "HOME=" + directory_,
-            "XDG_CACHE_HOME=" + directory_, "XDG_CONFIG_HOME=" + directory_};
+    const std::string& directory = directory_.Path();
+    return {"DBUS_SESSION_BUS_ADDRESS=" + address_, "XDG_RUNTIME_DIR=" + directory, "HOME=" + directory,
+            "XDG_CACHE_HOME=" + directory, "XDG_CONFIG_HOME=" + directory};
 }
 
 } // namespace e2e

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildProcess.h"
+#include "TemporaryDirectory.h"
 
 #include <sys/types.h>
 
@@ -33,7 +34,7 @@ public:
     std::vector<std::string> Variables() const;
 
 private:
-    std::string directory_;
+    TemporaryDirectory directory_; // first: removed last, whatever happens
     std::string address_;
     std::optional<ChildProcess> daemon_;
     std::vector<pid_t> others_; // our children from before

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace e2e::wayland {
 namespace {
@@ -28,6 +29,7 @@ constexpr auto kStartTimeout = 15s;
 constexpr int kLayoutWidth = 1280; // the output in sway.config
 constexpr int kLayoutHeight = 1024;
 constexpr uint32_t kLeftButton = 0x110; // BTN_LEFT
+constexpr auto kClickPause = 30ms;
 // The user sway and the programs under test run as when the tests are root.
 constexpr uid_t kClientUser = 65534;
 constexpr gid_t kClientGroup = 65534;
@@ -240,23 +242,19 @@ private:
     uint32_t time_ = 0;
 };
 
-SwaySession::SwaySession(const std::string& logDirectory, const std::string& config)
+SwaySession::SwaySession(const std::string& logDirectory, const std::string& config) : directory_("sortdemo-sway")
 {
-    char pattern[] = "/tmp/sortdemo-sway-XXXXXX";
-    if (!mkdtemp(pattern))
-        throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
-    directory_ = pattern;
-    runtimeDir_ = directory_ + "/runtime";
+    runtimeDir_ = directory_.Path() + "/runtime";
     ipcSocket_ = runtimeDir_ + "/sway-ipc.sock";
     std::filesystem::create_directory(runtimeDir_);
     std::filesystem::permissions(runtimeDir_, std::filesystem::perms::owner_all);
     // The compositor's user must reach its runtime directory, and only it.
-    if (Root() && (chown(directory_.c_str(), kClientUser, kClientGroup) != 0 ||
+    if (Root() && (chown(directory_.Path().c_str(), kClientUser, kClientGroup) != 0 ||
                    chown(runtimeDir_.c_str(), kClientUser, kClientGroup) != 0))
         throw std::runtime_error(std::string("chown: ") + std::strerror(errno));
 
     const std::vector<std::string> environment =
-        WithVariables(ChildEnvironment(std::nullopt), {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + directory_,
+        WithVariables(ChildEnvironment(std::nullopt), {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + directory_.Path(),
                                               "SWAYSOCK=" + ipcSocket_, "WLR_BACKENDS=headless",
                                               "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"});
     compositor_.emplace(
@@ -301,14 +299,12 @@ SwaySession::~SwaySession()
     heldKeyboard_.reset();
     pointer_.reset();
     compositor_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
 }
 
 std::vector<std::string> SwaySession::ClientEnvironment() const
 {
     return WithVariables(ChildEnvironment(std::nullopt),
-                {"WAYLAND_DISPLAY=" + displayName_, "XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + directory_});
+                {"WAYLAND_DISPLAY=" + displayName_, "XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + directory_.Path()});
 }
 
 std::vector<std::string> SwaySession::AsClientUser(std::vector<std::string> argv) const
@@ -412,7 +408,11 @@ void SwaySession::Click(int x, int y)
     // only when the pointer moves, and a new window may have mapped under it.
     pointer_->MoveTo(x > 0 ? x - 1 : x + 1, y);
     pointer_->MoveTo(x, y);
+    // At a hand's pace: each step reaches the program in an event batch of
+    // its own, however slowly it reads them.
+    std::this_thread::sleep_for(kClickPause);
     pointer_->Button(true);
+    std::this_thread::sleep_for(kClickPause);
     pointer_->Button(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildProcess.h"
+#include "TemporaryDirectory.h"
 
 #include <sys/types.h>
 
@@ -109,7 +110,7 @@ public:
 private:
     std::string Request(unsigned type, const std::string& payload);
 
-    std::string directory_;  // ours, removed at the end
+    TemporaryDirectory directory_; // first: removed last, whatever happens
     std::string runtimeDir_; // the compositor's XDG_RUNTIME_DIR
     std::string ipcSocket_;
     std::string displayName_;

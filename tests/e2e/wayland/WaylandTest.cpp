@@ -34,7 +34,7 @@ constexpr int kClientHeight = 614;
 constexpr auto kWindowTimeout = 15s;
 constexpr auto kUiTimeout = 5s;
 constexpr auto kExitTimeout = 10s;
-constexpr auto kSteady = 150ms;
+constexpr auto kSteady = 300ms; // a loaded machine's sway can take its time to float a window
 
 // The main form's buttons, by name in app/UnitMain.dfm; FormLayout says
 // where they are.
