@@ -418,7 +418,9 @@ void SwaySession::Click(int x, int y)
 
 void SwaySession::Key(const std::string& keys)
 {
-    // "mod+mod+key" -> wtype -M mod ... -k key -m mod ...
+    // "mod+mod+key" -> wtype -M mod ... -P key -s 30 -p key -m mod ...: the
+    // key held a moment, as a hand does, so that its release comes apart
+    // from the press.
     std::vector<std::string> modifiers;
     std::string rest = keys;
     for (std::size_t plus; (plus = rest.find('+')) != std::string::npos && plus + 1 < rest.size();) {
@@ -428,7 +430,7 @@ void SwaySession::Key(const std::string& keys)
     std::vector<std::string> argv{"wtype"};
     for (const std::string& modifier : modifiers)
         argv.insert(argv.end(), {"-M", modifier});
-    argv.insert(argv.end(), {"-k", KeyName(rest)});
+    argv.insert(argv.end(), {"-P", KeyName(rest), "-s", std::to_string(kClickPause.count()), "-p", KeyName(rest)});
     for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
         argv.insert(argv.end(), {"-m", *it});
     ChildProcess wtype(SpawnOptions{argv, ClientEnvironment(), {}, false, -1});
