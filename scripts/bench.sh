@@ -165,6 +165,20 @@ fi
 [ "${PIPESTATUS[0]}" -eq 0 ] || echo "The window benchmark failed: $(tail -1 "$logs/window_bench.log")"
 
 echo
+echo "## Start-up on Wayland"
+echo
+echo "On a private headless sway (pixman renderer), from the program's start until sway reports its window"
+echo "mapped; 11 runs each after a warm-up, the programs taking turns."
+echo
+if [ -x "$bin/wayland_bench" ]; then
+  "$bin/wayland_bench" --ours "$build/app/sortdemo" --bare "$bin/bare_qt" --config "$root/tests/support/sway.config" \
+    --runs 11 --log-dir "$logs" 2>"$logs/wayland_bench.log" | record
+  [ "${PIPESTATUS[0]}" -eq 0 ] || echo "The Wayland benchmark failed: $(tail -1 "$logs/wayland_bench.log")"
+else
+  echo "wayland_bench was not built (sway, libwayland-dev or nlohmann-json3-dev missing)."
+fi
+
+echo
 echo "## Soak: Sort array pressed 10,000 times in one process"
 "$bin/soak_qt" 10000 100 2>"$logs/soak_qt.log" | record
 [ "${PIPESTATUS[0]}" -eq 0 ] || echo "The soak did not complete; see $logs/soak_qt.log."

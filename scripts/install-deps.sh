@@ -13,18 +13,24 @@
 set -euo pipefail
 
 build=(cmake g++ ninja-build pkg-config)
-qt=(qt6-base-dev libxcb1-dev fonts-dejavu-core)
+# the Linux back end: X11 and Wayland, and Wine's Tahoma for the form's font
+qt=(qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev wayland-protocols qt6-wayland
+  fonts-dejavu-core fonts-wine)
 # tests: unit, and a real X server driven by XTest through libxdo
 x_tests=(libgtest-dev xvfb xauth x11-utils xdotool libx11-dev libxdo-dev openbox imagemagick)
+# tests: a headless Wayland compositor with virtual input, its IPC's JSON and screenshots
+wayland_tests=(sway wtype grim nlohmann-json3-dev)
+# tests: the screen readers' bus and library
+a11y_tests=(dbus-daemon dbus-bin at-spi2-core libatspi2.0-dev)
 # sanitizer build, the fuzzer and memcheck
 sanitizers=(clang libclang-rt-14-dev valgrind)
 # the Debian package and its checks
 debian_package=(dpkg-dev lintian desktop-file-utils appstream zip)
 # Windows builds, their checks and their runs
 windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 python3-pefile)
-# the benchmarks: Google Benchmark, callgrind; wine and the compiler of the
-# bare Win32 program for the Windows side
-bench=(libbenchmark-dev valgrind)
+# the benchmarks: Google Benchmark, callgrind, sway for the start-up on
+# Wayland; wine and the compiler of the bare Win32 program for the Windows side
+bench=(libbenchmark-dev valgrind sway nlohmann-json3-dev)
 bench_windows=(wine64 g++-mingw-w64-x86-64)
 # the web page (emscripten) and its tests in headless chromium
 web=(cmake ninja-build emscripten chromium fonts-dejavu-core)
@@ -32,8 +38,8 @@ web=(cmake ninja-build emscripten chromium fonts-dejavu-core)
 optional=()
 case "${1:-all}" in
   all)
-    packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}" "${sanitizers[@]}" "${debian_package[@]}" "${windows[@]}"
-      "${web[@]}")
+    packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}" "${wayland_tests[@]}" "${a11y_tests[@]}" "${sanitizers[@]}"
+      "${debian_package[@]}" "${windows[@]}" "${web[@]}")
     ;;
   linux) packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}") ;;
   web) packages=("${web[@]}") ;;

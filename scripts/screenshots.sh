@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's pictures in docs/screenshots/: the Linux window and its
-# message box, and the Windows build's window and box under wine, each with
-# the title bar a window manager draws; and the web page's window and box,
-# from its tests in headless chromium. Run it again when the window changes.
+# message box on X11 and on Wayland, and the Windows build's window and box
+# under wine, each with the title bar a window manager draws; and the web
+# page's window and box, from its tests in headless chromium. Run it again
+# when the window changes.
 #   screenshots.sh        all of them
 #   screenshots.sh web    the web page's only
 set -euo pipefail
@@ -67,5 +68,14 @@ take() {
 }
 
 take linux sortdemo build/linux/app/sortdemo
+
+# On Wayland: the Wayland tests' box test leaves a picture of the window
+# with its box, title bar and border by sway, on a headless sway of its own.
+cmake --build --preset linux --target sortdemo_wayland_tests
+wayland_shots=build/linux/tests/e2e/wayland/screenshots
+rm -f "$wayland_shots/wayland-box.png"
+build/linux/tests/e2e/wayland/sortdemo_wayland_tests --gtest_filter='WaylandBoxTest.*' build/linux/app/sortdemo >/dev/null
+convert "$wayland_shots/wayland-box.png" -strip -colors 128 "PNG8:$shots/linux-wayland.png"
+echo "$shots/linux-wayland.png ($(stat -c %s "$shots/linux-wayland.png") bytes)"
 export WINEPREFIX=$root/build/win64/wineprefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 take windows sortdemo.exe /usr/lib/wine/wine64 build/win64/app/SortDemo.exe

@@ -121,6 +121,31 @@ Window Desktop::TransientFor(Window window)
     return e2e::TransientFor(display_, window);
 }
 
+std::vector<IconImage> Desktop::Icons(Window window)
+{
+    std::vector<IconImage> icons;
+    const std::optional<Property> value = ReadProperty(display_, window, "_NET_WM_ICON", XA_CARDINAL);
+    if (!value || value->format != 32)
+        return icons;
+    // Width, height, then width * height pixels, for each picture; Xlib
+    // hands 32-bit items back as longs.
+    const auto* items = reinterpret_cast<const unsigned long*>(value->data.get());
+    for (unsigned long at = 0; at + 2 <= value->count;) {
+        IconImage icon;
+        icon.width = static_cast<int>(items[at]);
+        icon.height = static_cast<int>(items[at + 1]);
+        const unsigned long pixels = static_cast<unsigned long>(icon.width) * static_cast<unsigned long>(icon.height);
+        at += 2;
+        if (icon.width <= 0 || icon.height <= 0 || at + pixels > value->count)
+            break;
+        for (unsigned long i = 0; i < pixels; ++i)
+            icon.argb.push_back(static_cast<uint32_t>(items[at + i]));
+        at += pixels;
+        icons.push_back(std::move(icon));
+    }
+    return icons;
+}
+
 std::vector<std::string> Desktop::AtomNames(Window window, const char* property)
 {
     const std::optional<Property> value = ReadProperty(display_, window, property, XA_ATOM);
@@ -265,6 +290,12 @@ void Desktop::SendDeleteWindow(Window window)
     if (!XSendEvent(display_, window, False, NoEventMask, &event))
         throw std::runtime_error("cannot send the window WM_DELETE_WINDOW");
     XFlush(display_);
+}
+
+void Desktop::Destroy(Window window)
+{
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
 }
 
 bool Desktop::Screenshot(const std::string& path)

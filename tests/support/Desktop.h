@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,14 @@ struct ScreenRect {
         return other.x >= x && other.y >= y && other.x + other.width <= x + width &&
                other.y + other.height <= y + height;
     }
+};
+
+// One picture of a window's icon (_NET_WM_ICON): non-premultiplied ARGB,
+// rows top to bottom.
+struct IconImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
 };
 
 // The tests' own connection to the X server: reads what X knows about the
@@ -49,6 +58,8 @@ public:
     // Instance and class name; empty if the window has no WM_CLASS.
     std::vector<std::string> WmClass(Window window);
     Window TransientFor(Window window);
+    // Every picture in the window's _NET_WM_ICON.
+    std::vector<IconImage> Icons(Window window);
     std::vector<std::string> AtomNames(Window window, const char* property);
     // Nothing if the window is gone or not mapped.
     std::optional<ScreenRect> ClientRect(Window window);
@@ -81,6 +92,9 @@ public:
     // (WM_DELETE_WINDOW), sent straight to the window: for a screen that no
     // manager runs on.
     void SendDeleteWindow(Window window);
+    // What "xdotool windowclose" does: destroys the window from outside,
+    // without asking the program (XDestroyWindow).
+    void Destroy(Window window);
 
     // The whole screen as a PNG, through ImageMagick's import.
     bool Screenshot(const std::string& path);

@@ -11,16 +11,22 @@
 #include "ui/forms/ComponentProperties.h"
 #include "ui/forms/FormReader.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -120,12 +126,26 @@ TEST_F(InProcess, SortArrayShowsTheOutcomeInAnUntitledBoxOwnedByTheWindow)
     ShowMainForm();
     ModalWatcher watcher;
     bool okRanWhileOpen = false;
-    watcher.whileOpen = [&](QMessageBox&) {
-        // The main window takes no input while the box is open.
+    bool cancelRanWhileOpen = false;
+    watcher.whileOpen = [&](QMessageBox& box) {
+        // The main window takes no input while the box is open, from the
+        // mouse, the keyboard or assistive technology; the box does.
+        EXPECT_FALSE(Window(*FormMain)->isEnabled());
+        EXPECT_TRUE(box.isEnabled());
         ClickWidget(ButtonWidget(*FormMain, "OK"));
+        PressKey(Window(*FormMain), Qt::Key_Space);
         okRanWhileOpen = application.Terminated() || !FormMain->Visible();
+        QAccessibleInterface* cancel = QAccessible::queryAccessibleInterface(ButtonWidget(*FormMain, "Cancel"));
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_TRUE(cancel->state().disabled);
+        ASSERT_NE(cancel->actionInterface(), nullptr);
+        EXPECT_TRUE(cancel->actionInterface()->actionNames().isEmpty());
+        cancel->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        cancelRanWhileOpen = application.Terminated() || !FormMain->Visible();
     };
-    ClickWidget(ButtonWidget(*FormMain, "Sort array"));
+    QPushButton* sortArray = ButtonWidget(*FormMain, "Sort array");
+    sortArray->setFocus();
+    ClickWidget(sortArray);
 
     ASSERT_EQ(watcher.seen.size(), 1u);
     const SeenBox& box = watcher.seen[0];
@@ -136,8 +156,52 @@ TEST_F(InProcess, SortArrayShowsTheOutcomeInAnUntitledBoxOwnedByTheWindow)
     EXPECT_EQ(box.owner, Window(*FormMain));
     EXPECT_TRUE(box.modal);
     EXPECT_FALSE(okRanWhileOpen);
+    EXPECT_FALSE(cancelRanWhileOpen);
     EXPECT_TRUE(FormMain->Visible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is gone";
+    // Afterwards the window takes input again, with the focus where it was.
+    EXPECT_TRUE(Window(*FormMain)->isEnabled());
+    EXPECT_EQ(Window(*FormMain)->focusWidget(), sortArray);
+}
+
+// With no icon, the box keeps no room for one: its text and its button sit
+// in the middle, as much room on the left as on the right.
+TEST_F(InProcess, TheBoxCentresItsTextAndButton)
+{
+    ShowMainForm();
+    ModalWatcher watcher;
+    int textLeft = -1, textRight = -1, buttonLeft = -1, buttonRight = -1;
+    watcher.whileOpen = [&](QMessageBox& box) {
+        const QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        const QRect text = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                               label->fontMetrics().size(0, label->text()), label->contentsRect());
+        textLeft = label->mapTo(&box, text.topLeft()).x();
+        textRight = box.width() - (label->mapTo(&box, text.topRight()).x() + 1);
+        const QAbstractButton* ok = box.buttons().value(0);
+        ASSERT_NE(ok, nullptr);
+        buttonLeft = ok->mapTo(&box, QPoint(0, 0)).x();
+        buttonRight = box.width() - (buttonLeft + ok->width());
+    };
+    ClickWidget(ButtonWidget(*FormMain, "Sort array"));
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_GT(textLeft, 0);
+    EXPECT_LE(std::abs(textLeft - textRight), 1) << "text: " << textLeft << " px left, " << textRight << " px right";
+    EXPECT_LE(std::abs(buttonLeft - buttonRight), 1)
+        << "button: " << buttonLeft << " px left, " << buttonRight << " px right";
+}
+
+// Tahoma is the form's font. Where the machine has a face of it, installed
+// or Wine's (fonts-wine), the buttons are drawn in it.
+TEST_F(InProcess, TheFormsFontIsDrawnWhereAFaceOfItIsInstalled)
+{
+    ShowMainForm();
+    QPushButton* ok = ButtonWidget(*FormMain, "OK");
+    const bool wineTahoma = QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+    if (!wineTahoma && !QFontDatabase::families().contains(QStringLiteral("Tahoma")))
+        GTEST_SKIP() << "no Tahoma on this machine (Debian: fonts-wine)";
+    EXPECT_EQ(QFontInfo(ok->font()).family(), "Tahoma");
+    EXPECT_EQ(QFontInfo(ok->font()).pixelSize(), 11);
 }
 
 TEST_F(InProcess, KeyboardMovesFocusAndPressesTheFocusedButton)
@@ -352,11 +416,22 @@ TEST_F(InProcess, ButtonsAndTheBoxTextReachAssistiveTechnology)
         EXPECT_EQ(button->text(QAccessible::Name), caption);
     }
 
+    // The main window is a frame named by its caption.
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(Window(*FormMain));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    EXPECT_EQ(frame->text(QAccessible::Name), "FormMain. Vashtel");
+
     ModalWatcher watcher;
     QStringList boxNames;
     watcher.whileOpen = [&](QMessageBox& box) {
         QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&box);
         ASSERT_NE(dialog, nullptr);
+        // An alert that says it is modal; the application keeps its name,
+        // which screen readers announce.
+        EXPECT_EQ(dialog->role(), QAccessible::AlertMessage);
+        EXPECT_TRUE(dialog->state().modal);
+        EXPECT_EQ(QApplication::applicationName(), "SortDemo");
         // The box's text and its button, as a screen reader walks them.
         for (int i = 0; i < dialog->childCount(); ++i) {
             QAccessibleInterface* child = dialog->child(i);

@@ -10,8 +10,13 @@
 #include "tests/support/XSession.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -37,9 +42,8 @@ constexpr char kOk[] = "btnOk";
 constexpr char kCancel[] = "btnCancel";
 constexpr char kSortArray[] = "btnSoftArray";
 
-// X cannot tell where Qt drew the box's only button: it sits in the bottom
-// right corner, 11 px in from both edges, about 80 x 24. Aim at its middle.
-constexpr int kBoxButtonFromRight = 11 + 40;
+// X cannot tell where Qt drew the box's only button: it sits in the middle
+// of the bottom edge, 11 px up, about 80 x 24. Aim at its middle.
 constexpr int kBoxButtonFromBottom = 11 + 12;
 
 class SortDemoTest : public ::testing::Test {
@@ -47,8 +51,11 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(Context().session, nullptr);
-        app_.emplace(SpawnOptions{
-            {Context().sortdemo}, ChildEnvironment(Screen().DisplayName(), ExtraEnvironment()), {}, false, -1});
+        app_.emplace(SpawnOptions{{Context().sortdemo},
+                                  ChildEnvironment(Screen().DisplayName(), ExtraEnvironment()),
+                                  {},
+                                  CaptureStderr(),
+                                  -1});
         main_ = WaitUntil(
             [this] {
                 const std::vector<Window> found = Screen().VisibleWindows(app_->Pid(), kCaptionPattern);
@@ -69,6 +76,9 @@ protected:
         static const std::vector<std::string> none;
         return none;
     }
+
+    // Whether the test reads what the program writes to standard error.
+    virtual bool CaptureStderr() const { return false; }
 
     static Desktop& Screen() { return Context().session->Screen(); }
 
@@ -178,13 +188,77 @@ TEST_F(SortDemoTest, MainWindowShowsItsCaptionSizeAndClass)
 {
     EXPECT_EQ(Screen().StringProperty(main_, "WM_NAME"), kCaption);
     EXPECT_EQ(Screen().StringProperty(main_, "_NET_WM_NAME"), kCaption);
-    const std::vector<std::string> expectedClass{"sortdemo", "SortDemo"};
+    // The class is the desktop entry's name, by which docks group the window
+    // with its launcher.
+    const std::vector<std::string> expectedClass{"sortdemo", "org.sortdemo.SortDemo"};
     EXPECT_EQ(Screen().WmClass(main_), expectedClass);
     const std::optional<ScreenRect> client = Screen().ClientRect(main_);
     ASSERT_TRUE(client);
     EXPECT_EQ(client->width, kClientWidth);
     EXPECT_EQ(client->height, kClientHeight);
     SaveScreenshot("main-window", main_);
+}
+
+// The picture `path` (a PNG) as non-premultiplied ARGB, through ImageMagick.
+std::optional<IconImage> ReadPicture(const std::filesystem::path& path, int width, int height)
+{
+    const std::filesystem::path raw = Context().screenshots / ("icon-" + std::to_string(width) + ".rgba");
+    ChildProcess convert(SpawnOptions{{"convert", path.string(), "-depth", "8", "rgba:" + raw.string()},
+                                      ChildEnvironment(std::nullopt), {}, false, -1});
+    const std::optional<int> status = convert.WaitForExit(20s);
+    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
+        return std::nullopt;
+    std::ifstream in(raw, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() != static_cast<std::size_t>(width) * height * 4)
+        return std::nullopt;
+    IconImage picture{width, height, {}};
+    for (std::size_t i = 0; i < bytes.size(); i += 4)
+        picture.argb.push_back(uint32_t(bytes[i + 3]) << 24 | uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 |
+                               bytes[i + 2]);
+    return picture;
+}
+
+// The largest difference of any channel of any pixel, premultiplied by its
+// alpha: the window system's copy goes through Qt's premultiplied pixmaps.
+int Difference(const IconImage& a, const IconImage& b)
+{
+    int worst = 0;
+    for (std::size_t i = 0; i < a.argb.size() && i < b.argb.size(); ++i) {
+        const int alphaA = int(a.argb[i] >> 24);
+        const int alphaB = int(b.argb[i] >> 24);
+        worst = std::max(worst, std::abs(alphaA - alphaB));
+        for (int shift : {16, 8, 0}) {
+            const int channelA = int((a.argb[i] >> shift) & 0xFF) * alphaA / 255;
+            const int channelB = int((b.argb[i] >> shift) & 0xFF) * alphaB / 255;
+            worst = std::max(worst, std::abs(channelA - channelB));
+        }
+    }
+    return worst;
+}
+
+TEST_F(SortDemoTest, MainWindowShowsTheProgramsIcon)
+{
+    const std::vector<IconImage> icons = Screen().Icons(main_);
+    ASSERT_FALSE(icons.empty()) << "the window has no _NET_WM_ICON";
+    std::vector<int> sizes;
+    for (const IconImage& icon : icons) {
+        SCOPED_TRACE(std::to_string(icon.width) + "x" + std::to_string(icon.height));
+        sizes.push_back(icon.width);
+        // The same picture as the package installs in the icon theme.
+        const std::filesystem::path packaged = std::filesystem::path(SORTDEMO_E2E_PACKAGED_ICONS) /
+                                               std::to_string(icon.width) / "org.sortdemo.SortDemo.png";
+        ASSERT_EQ(icon.width, icon.height);
+        ASSERT_TRUE(std::filesystem::exists(packaged)) << "the package has no icon of this size: " << packaged;
+        const std::optional<IconImage> picture = ReadPicture(packaged, icon.width, icon.height);
+        ASSERT_TRUE(picture) << "cannot read " << packaged;
+        EXPECT_LE(Difference(icon, *picture), 2);
+    }
+    // A window list's and a switcher's sizes.
+    for (int size : {16, 32, 48})
+        EXPECT_NE(std::find(sizes.begin(), sizes.end(), size), sizes.end()) << size << " px";
+    Click(kOk);
+    EXPECT_TRUE(ExitsWith(0));
 }
 
 struct BoxOpening {
@@ -240,7 +314,7 @@ protected:
         }
         const std::optional<ScreenRect> client = Screen().ClientRect(box);
         ASSERT_TRUE(client) << "the box went away by itself";
-        Screen().Click(box, client->width - kBoxButtonFromRight, client->height - kBoxButtonFromBottom);
+        Screen().Click(box, client->width / 2, client->height - kBoxButtonFromBottom);
     }
 
     // What X shows of the box: no title, transient for and modal over the
@@ -260,7 +334,7 @@ protected:
         const std::optional<ScreenRect> boxRect = Screen().ClientRect(box);
         const std::optional<ScreenRect> mainRect = Screen().ClientRect(main_);
         ASSERT_TRUE(boxRect && mainRect);
-        EXPECT_GT(boxRect->width, kBoxButtonFromRight);
+        EXPECT_GT(boxRect->width, 80);
         EXPECT_GT(boxRect->height, kBoxButtonFromBottom);
         EXPECT_TRUE(mainRect->Contains(*boxRect))
             << "box " << boxRect->width << "x" << boxRect->height << "+" << boxRect->x << "+" << boxRect->y
@@ -409,6 +483,72 @@ TEST_F(ScaledScreenTest, WindowAndButtonsScaleByTheSameFactor)
     Screen().Key("Escape");
     ASSERT_TRUE(WaitForNoBox());
     Click(kOk, kScale);
+    EXPECT_TRUE(ExitsWith(0));
+}
+
+// A window destroyed by another client ("xdotool windowclose") leaves the
+// program nothing to show; it ends at once with 1 and says why, rather than
+// running on with no window.
+class DestroyedWindowTest : public SortDemoTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool CaptureStderr() const override { return true; }
+
+    // A session's runtime folder, as a desktop gives every program; without
+    // one Qt says so on standard error, which this test reads.
+    const std::vector<std::string>& ExtraEnvironment() const override
+    {
+        struct RuntimeDirectory {
+            RuntimeDirectory()
+            {
+                char pattern[] = "/tmp/sortdemo-runtime-XXXXXX";
+                path = mkdtemp(pattern) ? pattern : "/tmp";
+                variables.push_back("XDG_RUNTIME_DIR=" + path);
+            }
+            ~RuntimeDirectory()
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all(path, ignored);
+            }
+            std::string path;
+            std::vector<std::string> variables;
+        };
+        static const RuntimeDirectory directory;
+        return directory.variables;
+    }
+};
+
+TEST_P(DestroyedWindowTest, EndsTheProgramWithExitCodeOne)
+{
+    const bool boxOpen = GetParam();
+    if (boxOpen) {
+        Click(kSortArray);
+        ASSERT_NE(WaitForFocusedBox(), Window(None)) << "no box appeared";
+    }
+    Screen().Destroy(main_);
+    EXPECT_TRUE(ExitsWith(1));
+    const std::string& err = app_->CapturedStderr();
+    EXPECT_TRUE(err.starts_with("SortDemo: the window \"FormMain. Vashtel\" was destroyed")) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(While, DestroyedWindowTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "TheBoxIsOpen" : "AloneOnScreen");
+                         });
+
+// A Wayland display that does not answer leaves the program on X11.
+class DeadWaylandDisplayTest : public SortDemoTest {
+protected:
+    const std::vector<std::string>& ExtraEnvironment() const override
+    {
+        static const std::vector<std::string> dead{"WAYLAND_DISPLAY=sortdemo-no-such-compositor"};
+        return dead;
+    }
+};
+
+TEST_F(DeadWaylandDisplayTest, TheWindowOpensOnX11)
+{
+    Click(kOk);
     EXPECT_TRUE(ExitsWith(0));
 }
 

@@ -35,6 +35,13 @@ for size in 16 32 48 64 128 256; do
   check "installs the ${size}x$size icon" test -s "$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png"
 done
 check "desktop entry is valid" desktop-file-validate "$root/usr/share/applications/$id.desktop"
+# Docks group the window with its launcher by the window's class (X11) or
+# app_id (Wayland), both the entry's name.
+check "the desktop entry names the window class $id" \
+  grep -qx "StartupWMClass=$id" "$root/usr/share/applications/$id.desktop"
+depends=$(dpkg-deb -f "$deb" Depends)
+check "depends on Qt's Wayland plugin ($depends)" grep -qw qt6-wayland <<<"$depends"
+check "recommends Wine's Tahoma" grep -qw fonts-wine <<<"$(dpkg-deb -f "$deb" Recommends)"
 check "AppStream metadata is valid" appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/$id.metainfo.xml"
 
 # The theme's 256-pixel picture is the one the Windows icon holds at 256.
@@ -66,4 +73,5 @@ status=0
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app" 2>/dev/null; then kill "$app"; status=hung; else wait "$app" || status=$?; fi
 check "the installed program ends with exit code 0 on OK (got $status)" test "$status" = 0
+[ "$status" = 0 ] || { echo "its standard error:"; cat "$work/stderr"; }
 exit $failed

@@ -2,12 +2,38 @@
 
 #include "QtButton.h"
 #include "QtColors.h"
+#include "QtFonts.h"
+#include "QtNative.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QIcon>
 #include <QResizeEvent>
 #include <QWindow>
 
 namespace ui::qt {
+namespace {
+
+// The program's icon, compiled in at a few sizes (the picture of the Windows
+// build's MAINICON), for every window of the program. Reading it runs Qt's
+// image readers, which takes a while: it is set once the first window is on
+// its way to the screen; window managers read the icon again when it changes.
+void ProvideProgramIcon()
+{
+    static bool provided = false;
+    if (provided)
+        return;
+    provided = true;
+    QIcon icon;
+    const QDir pictures(QStringLiteral(":/icons/MAINICON"));
+    for (const QString& name : pictures.entryList(QDir::Files))
+        icon.addFile(pictures.filePath(name));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+}
+
+} // namespace
 
 QtFormWindow::QtFormWindow(backend::FormEvents& events)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -59,7 +85,8 @@ void QtFormPeer::SetColor(TColor color)
 
 void QtFormPeer::SetFont(const TFont& font, int pixelsPerInch)
 {
-    QFont qfont(QString::fromStdString(font.Name));
+    fontFamily_ = QString::fromStdString(font.Name);
+    QFont qfont(fontFamily_);
     // Pixel sizes in the description are at `pixelsPerInch`; Qt's logical
     // pixels are at 96 and scale with the screen by themselves.
     const int designPixels = font.Height < 0 ? -font.Height : font.Height;
@@ -95,8 +122,16 @@ void QtFormPeer::Show()
         // window manager does not take the base size for one.
         native->setBaseSize(window_->size());
         native->setMinimumSize(QSize(1, 1));
+        SetWindowClass(*native);
     }
     window_->show();
+    // The icon, and the form's font where it has to be loaded for the program
+    // first, take a while: not before the window is on its way to the screen,
+    // but before its first paint.
+    FlushRequests();
+    ProvideProgramIcon();
+    if (!fontFamily_.isEmpty())
+        ProvideFontFamily(fontFamily_);
 }
 
 void QtFormPeer::Hide()

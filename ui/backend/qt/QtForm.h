@@ -39,6 +39,7 @@ public:
 private:
     QtFormWindow* window_; // deleted by the destructor, with its children
     QWidget* lastInTabOrder_ = nullptr;
+    QString fontFamily_;
 };
 
 } // namespace ui::qt

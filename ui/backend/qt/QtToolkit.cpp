@@ -1,53 +1,52 @@
 #include "QtToolkit.h"
 
+#include "QtAccessible.h"
 #include "QtForm.h"
 #include "QtMessageBox.h"
+#include "QtNative.h"
+#include "QtPlatform.h"
 #include "ui/core/Exception.h"
+
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
 
 namespace ui::qt {
 namespace {
 
-// argv[0] ends in '/' so that Qt's fallback application name is empty: an
-// empty window title then stays empty. "-name" keeps the X resource name.
-char kArg0[] = "sortdemo/";
+// "-name" keeps the X resource name; "-platform" carries ChoosePlatform's
+// choice, so that Qt does not try one that cannot connect.
+char kArg0[] = "sortdemo";
 char kNameOption[] = "-name";
 char kName[] = "sortdemo";
-
-// Qt aborts the process when its X11 platform cannot connect; find out first.
-void RequireDisplayIfX11()
-{
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const bool x11 = !platform || !*platform || std::strncmp(platform, "xcb", 3) == 0;
-    if (!x11)
-        return;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        throw Exception("cannot open display: DISPLAY is not set");
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const int error = xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    if (error)
-        throw Exception(std::string("cannot open display \"") + display + "\"");
-}
+char kPlatformOption[] = "-platform";
 
 } // namespace
 
-QtToolkit::QtToolkit() : argc_(3), argv_{kArg0, kNameOption, kName, nullptr}
+QtToolkit::QtToolkit() : argc_(3), argv_{kArg0, kNameOption, kName, nullptr, nullptr, nullptr}
 {
     if (!QApplication::instance()) {
-        RequireDisplayIfX11();
+        platform_ = ChoosePlatform();
+        argv_[argc_++] = kPlatformOption;
+        argv_[argc_++] = platform_.data();
         application_ = std::make_unique<QApplication>(argc_, argv_);
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    // Screen readers announce the application by this name: it never changes.
     QApplication::setApplicationName(QStringLiteral("SortDemo"));
+    // The Wayland app_id, and the desktop entry that gives the window its
+    // icon there.
+    QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
+    accessibility_ = std::make_unique<AccessibleWindows>();
+    qApp->installNativeEventFilter(this);
 }
 
-QtToolkit::~QtToolkit() = default;
+QtToolkit::~QtToolkit()
+{
+    if (qApp)
+        qApp->removeNativeEventFilter(this);
+}
 
 std::unique_ptr<backend::FormPeer> QtToolkit::CreateForm(backend::FormEvents& events, const backend::FormOptions&)
 {
@@ -59,6 +58,8 @@ std::unique_ptr<backend::FormPeer> QtToolkit::CreateForm(backend::FormEvents& ev
 void QtToolkit::Run()
 {
     QApplication::exec();
+    if (lostWindow_)
+        throw Exception(*lostWindow_);
 }
 
 void QtToolkit::Quit()
@@ -83,7 +84,33 @@ bool QtToolkit::ShowMessage(backend::WindowId owner, const std::string& text, co
 
 void QtToolkit::ShowError(const std::string& title, const std::string& message)
 {
+    if (lostWindow_) {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+        std::fflush(stderr);
+        return;
+    }
     ShowModalBox(nullptr, message, title, QMessageBox::Critical);
+}
+
+bool QtToolkit::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (lostWindow_ || eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY)
+        return false;
+    const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+    // Qt forgets a window it destroys itself before the server reports it
+    // gone; a window Qt still knows was destroyed by someone else.
+    QWidget* window = QWidget::find(destroyed->window);
+    if (!window || !window->isWindow())
+        return false;
+    const QString title = window->windowTitle();
+    lostWindow_ = title.isEmpty() ? std::string("a window of the program was destroyed by another program")
+                                  : "the window \"" + title.toStdString() + "\" was destroyed by another program";
+    // Every loop ends, a box's too; Run then reports the loss.
+    QCoreApplication::exit(1);
+    return true;
 }
 
 } // namespace ui::qt
