@@ -398,6 +398,9 @@ TEST_F(SortDemoTest, ResizedWindowKeepsButtonsAtTheRightEdge)
         },
         kUiTimeout);
     ASSERT_TRUE(client) << "the window did not take the size " << kWidth << "x" << kHeight;
+    // The server has the new size; once the program answers a ping it has
+    // handled that size too and moved its buttons.
+    ASSERT_TRUE(Screen().Ping(main_, kUiTimeout)) << "the program did not answer after the resize";
     SaveScreenshot("resized-window", main_);
 
     // Where OK used to be there is nothing now; Sort array has moved right.
