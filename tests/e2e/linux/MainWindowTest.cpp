@@ -388,6 +388,10 @@ TEST_F(SortDemoTest, ResizedWindowKeepsButtonsAtTheRightEdge)
 {
     constexpr int kWidth = 900;
     constexpr int kHeight = 700;
+    // As a person does, resize a window that has settled: one resized while
+    // Qt still handles the window manager's first configure after the map
+    // can keep its old size in Qt's eyes (seen about once in ten runs).
+    ASSERT_TRUE(Screen().Ping(main_, kUiTimeout)) << "the program did not answer before the resize";
     Screen().Resize(main_, kWidth, kHeight);
     const std::optional<ScreenRect> client = WaitUntil(
         [this]() -> std::optional<ScreenRect> {
@@ -398,15 +402,23 @@ TEST_F(SortDemoTest, ResizedWindowKeepsButtonsAtTheRightEdge)
         },
         kUiTimeout);
     ASSERT_TRUE(client) << "the window did not take the size " << kWidth << "x" << kHeight;
-    // The server has the new size; once the program answers a ping it has
-    // handled that size too and moved its buttons.
-    ASSERT_TRUE(Screen().Ping(main_, kUiTimeout)) << "the program did not answer after the resize";
-    SaveScreenshot("resized-window", main_);
 
     // Where OK used to be there is nothing now; Sort array has moved right.
+    // The server has the new size before the program has laid its buttons
+    // out for it (a ping answer does not wait for that), so on a busy
+    // machine the first click may land before the button has moved there:
+    // click again, as a person would, until the box opens or time runs out.
     Click(kOk);
-    Click(kSortArray, kWidth, kHeight);
-    ASSERT_NE(WaitForFocusedBox(), Window(None)) << "no box from a click where Sort array should be now";
+    const Point sortArray = FormLayout::Main().Centre(kSortArray, kWidth, kHeight);
+    const Window box = WaitUntil(
+        [&] {
+            ClickAt(sortArray);
+            return WaitUntil([this] { return OpenBox().value_or(None); }, 1s);
+        },
+        kUiTimeout);
+    ASSERT_NE(box, Window(None)) << "no box from clicks where Sort array should be now";
+    ASSERT_TRUE(WaitForSteadyFocus(box));
+    SaveScreenshot("resized-window", main_);
     Screen().Key("Escape");
     ASSERT_TRUE(WaitForNoBox());
 
