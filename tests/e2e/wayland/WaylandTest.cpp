@@ -12,12 +12,13 @@
 
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -387,8 +388,14 @@ TEST(WaylandCompositorTest, ItsDeathEndsTheProgramWithExitCodeOne)
         << "no window appeared; " << app.CapturedStderr();
     own.Kill();
     EXPECT_TRUE(EndsWith(app, 1)) << app.CapturedStderr();
-    const std::string& err = app.CapturedStderr();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    // One reason, and nothing else: no crash report, no leak report. Qt's
+    // reading thread and its main thread may both notice the broken
+    // connection before the process ends, so the reason can come twice.
+    std::istringstream err(app.CapturedStderr());
+    std::set<std::string> lines;
+    for (std::string line; std::getline(err, line);)
+        lines.insert(line);
+    EXPECT_EQ(lines.size(), 1u) << app.CapturedStderr();
 }
 
 } // namespace
