@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestContext.h"
+#include "tests/e2e/MainWindowOnLinux.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Desktop.h"
 #include "tests/support/FormLayout.h"
@@ -27,24 +28,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kCaption[] = "FormMain. Vashtel";
 constexpr char kCaptionPattern[] = "^FormMain\\. Vashtel$";
-constexpr int kClientWidth = 714;
-constexpr int kClientHeight = 614;
 
 constexpr auto kWindowTimeout = 15s; // start-up of a Qt program on a busy machine
 constexpr auto kUiTimeout = 5s;      // a box, the focus or a new size to arrive
 constexpr auto kExitTimeout = 10s;
 constexpr auto kSteadyFocus = 150ms;
-
-// The buttons by their names in the form description, which says where they are.
-constexpr char kOk[] = "btnOk";
-constexpr char kCancel[] = "btnCancel";
-constexpr char kSortArray[] = "btnSoftArray";
-
-// X cannot tell where Qt drew the box's only button: it sits in the middle
-// of the bottom edge, 11 px up, about 80 x 24. Aim at its middle.
-constexpr int kBoxButtonFromBottom = 11 + 12;
 
 class SortDemoTest : public ::testing::Test {
 protected:
@@ -427,27 +416,14 @@ TEST_F(SortDemoTest, ResizedWindowKeepsButtonsAtTheRightEdge)
     EXPECT_TRUE(ExitsWith(0)) << "after a click at (" << ok.x << ", " << ok.y << ")";
 }
 
-struct Ending {
-    const char* name;
-    enum { Click, Keys, WindowManager } how;
-    const char* button;
-    std::vector<const char*> keys;
-};
-
-std::ostream& operator<<(std::ostream& out, const Ending& ending)
+std::vector<Ending> X11Endings()
 {
-    return out << ending.name;
+    std::vector<Ending> endings = DesktopEndings();
+    // openbox's binding turns it into WM_DELETE_WINDOW for the program, as
+    // its title bar's close does.
+    endings.push_back({"AltF4", Ending::Keys, nullptr, {"alt+F4"}});
+    return endings;
 }
-
-const Ending kEndings[] = {
-    {"ClickOk", Ending::Click, kOk, {}},
-    {"ClickCancel", Ending::Click, kCancel, {}},
-    {"SpaceOnOk", Ending::Keys, nullptr, {"space"}},
-    {"EnterOnCancel", Ending::Keys, nullptr, {"Tab", "Return"}},
-    // openbox's binding turns these into WM_DELETE_WINDOW for the program.
-    {"AltF4", Ending::Keys, nullptr, {"alt+F4"}},
-    {"WindowManagerClose", Ending::WindowManager, nullptr, {}},
-};
 
 class EndingTest : public SortDemoTest, public ::testing::WithParamInterface<Ending> {};
 
@@ -461,15 +437,14 @@ TEST_P(EndingTest, EndsTheProgramWithExitCodeZero)
     case Ending::Keys:
         TypeKeys(ending.keys);
         break;
-    case Ending::WindowManager:
+    case Ending::DesktopClose:
         Screen().RequestClose(main_);
         break;
     }
     EXPECT_TRUE(ExitsWith(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, EndingTest, ::testing::ValuesIn(kEndings),
-                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, EndingTest, ::testing::ValuesIn(X11Endings()), EndingName);
 
 // On a screen of 1.5 times the density, the window and its buttons take 1.5
 // times the description's sizes in device pixels.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/MainWindowOnLinux.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FormLayout.h"
 #include "tests/support/Poll.h"
@@ -27,25 +28,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kCaption[] = "FormMain. Vashtel";
 constexpr char kAppId[] = "org.sortdemo.SortDemo";
-constexpr int kClientWidth = 714;
-constexpr int kClientHeight = 614;
 
 constexpr auto kWindowTimeout = 15s;
 constexpr auto kUiTimeout = 5s;
 constexpr auto kExitTimeout = 10s;
 constexpr auto kSteady = 300ms; // a loaded machine's sway can take its time to float a window
-
-// The main form's buttons, by name in app/UnitMain.dfm; FormLayout says
-// where they are.
-constexpr char kOk[] = "btnOk";
-constexpr char kCancel[] = "btnCancel";
-constexpr char kSortArray[] = "btnSoftArray";
-
-// The box's one button sits in the middle of its bottom edge, 11 px up,
-// about 24 px high.
-constexpr int kBoxButtonFromBottom = 11 + 12;
 
 SwaySession& Desktop()
 {
@@ -296,28 +284,6 @@ TEST_F(WaylandTest, ResizedWindowKeepsButtonsAtTheRightEdge)
     EXPECT_TRUE(EndsWith(*app_, 0));
 }
 
-struct Ending {
-    const char* name;
-    enum { Click, Keys, Compositor } how;
-    const char* button;
-    std::vector<const char*> keys;
-};
-
-std::ostream& operator<<(std::ostream& out, const Ending& ending)
-{
-    return out << ending.name;
-}
-
-const Ending kEndings[] = {
-    {"ClickOk", Ending::Click, kOk, {}},
-    {"ClickCancel", Ending::Click, kCancel, {}},
-    // OK has the focus at the start.
-    {"SpaceOnOk", Ending::Keys, nullptr, {"space"}},
-    {"EnterOnCancel", Ending::Keys, nullptr, {"Tab", "Return"}},
-    // What the title bar's close or a taskbar's "Close" asks: xdg_toplevel.close.
-    {"CompositorClose", Ending::Compositor, nullptr, {}},
-};
-
 class WaylandEndingTest : public WaylandTest, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(WaylandEndingTest, EndsTheProgramWithExitCodeZero)
@@ -331,15 +297,15 @@ TEST_P(WaylandEndingTest, EndsTheProgramWithExitCodeZero)
         for (const char* key : ending.keys)
             Desktop().Key(key);
         break;
-    case Ending::Compositor:
+    case Ending::DesktopClose:
+        // What the title bar's close or a taskbar's "Close" asks: xdg_toplevel.close.
         ASSERT_TRUE(Desktop().Command("[con_id=" + std::to_string(mainId_) + "] kill"));
         break;
     }
     EXPECT_TRUE(EndsWith(*app_, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, WaylandEndingTest, ::testing::ValuesIn(kEndings),
-                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, WaylandEndingTest, ::testing::ValuesIn(DesktopEndings()), EndingName);
 
 // Where the environment offers Wayland, the program takes it, whatever
 // DISPLAY says, unless QT_QPA_PLATFORM says otherwise.
