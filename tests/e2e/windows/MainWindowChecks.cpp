@@ -26,7 +26,8 @@ public:
     // Finds the main window and its three buttons; false if the rest cannot go on.
     bool Start(const std::string& label)
     {
-        if (!report_.Check(run_.Started(), label + ": SortDemo.exe starts"))
+        if (!report_.Check(run_.Started(), label + ": SortDemo.exe starts" +
+                                               (run_.Started() ? "" : " (error " + std::to_string(run_.Error()) + ")")))
             return false;
         main_ = run_.WaitForWindow(nullptr);
         if (!report_.Check(main_ && TextOf(main_) == kCaption,
@@ -271,10 +272,14 @@ public:
                            SWP_NOMOVE | SWP_NOZORDER);
             const std::string name = SizeName(size);
             SIZE client{};
-            const bool resized = WaitUntil([&] {
-                client = ClientSizeOf(main_);
-                return client.cx == size.cx && client.cy == size.cy;
-            });
+            // Steady: the window manager's late answer to the step before
+            // can still size the window back for a moment.
+            const bool resized = WaitUntilSteady(
+                [&] {
+                    client = ClientSizeOf(main_);
+                    return client.cx == size.cx && client.cy == size.cy;
+                },
+                300);
             if (!report_.Check(resized, "the client area resizes to " + name + " (" + SizeName(client) + ")"))
                 continue;
             for (int i = 0; i < 3; ++i) {

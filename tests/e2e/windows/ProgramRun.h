@@ -18,6 +18,8 @@ public:
         std::string commandLine = "\"" + path + "\"";
         started_ = ::CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                     &startup, &process_) != 0;
+        if (!started_)
+            error_ = ::GetLastError();
     }
     ~Run()
     {
@@ -32,6 +34,8 @@ public:
     Run& operator=(const Run&) = delete;
 
     bool Started() const { return started_; }
+    // Why it did not start.
+    DWORD Error() const { return error_; }
     bool Running() const { return started_ && ::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
 
     HWND WaitForWindow(const char* className) const
@@ -67,6 +71,7 @@ public:
 private:
     PROCESS_INFORMATION process_{};
     bool started_ = false;
+    DWORD error_ = 0;
 };
 
 } // namespace driver

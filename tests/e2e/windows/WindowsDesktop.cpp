@@ -19,6 +19,24 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
     }
 }
 
+bool WaitUntilSteady(const std::function<bool()>& condition, DWORD holdMs, DWORD timeoutMs)
+{
+    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    ULONGLONG since = 0;
+    for (;;) {
+        const ULONGLONG now = ::GetTickCount64();
+        if (!condition())
+            since = 0;
+        else if (since == 0)
+            since = now;
+        else if (now - since >= holdMs)
+            return true;
+        if (now >= end)
+            return false;
+        ::Sleep(25);
+    }
+}
+
 std::string TextOf(HWND window)
 {
     char text[512];
@@ -159,10 +177,19 @@ void PressKey(WORD key, bool shift)
 
 void Click(HWND window)
 {
+    // Aimed again while the window moves under the pointer: the X window
+    // manager's answers to a resize can still be moving it.
     RECT bounds;
     ::GetWindowRect(window, &bounds);
-    ::SetCursorPos((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
-    ::Sleep(50);
+    for (int aim = 0; aim < 20; ++aim) {
+        ::SetCursorPos((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+        ::Sleep(50);
+        RECT now;
+        ::GetWindowRect(window, &now);
+        if (::EqualRect(&now, &bounds))
+            break;
+        bounds = now;
+    }
     INPUT inputs[2]{};
     inputs[0].type = inputs[1].type = INPUT_MOUSE;
     inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;

@@ -16,6 +16,9 @@ constexpr DWORD kTimeoutMs = 20000;
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kTimeoutMs);
 
+// Waits until `condition` has held for `holdMs` on end.
+bool WaitUntilSteady(const std::function<bool()>& condition, DWORD holdMs, DWORD timeoutMs = kTimeoutMs);
+
 std::string TextOf(HWND window);
 
 std::string ClassOf(HWND window);
