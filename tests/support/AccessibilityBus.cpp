@@ -2,15 +2,12 @@
 
 #include "Poll.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -25,40 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kStartTimeout = 15s;
-
-// Replaces or adds NAME=VALUE settings.
-std::vector<std::string> With(std::vector<std::string> environment, const std::vector<std::string>& settings)
-{
-    for (const std::string& setting : settings) {
-        const std::string prefix = setting.substr(0, setting.find('=') + 1);
-        std::erase_if(environment, [&prefix](const std::string& entry) { return entry.starts_with(prefix); });
-        environment.push_back(setting);
-    }
-    return environment;
-}
-
-// dbus-daemon prints its address, then a newline, once it accepts clients.
-std::string ReadLine(int fd, ChildProcess& daemon)
-{
-    std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd ready{fd, POLLIN, 0};
-        if (poll(&ready, 1, 50) < 0 && errno != EINTR)
-            break;
-        if (ready.revents & (POLLIN | POLLHUP)) {
-            char c;
-            if (read(fd, &c, 1) <= 0)
-                break;
-            if (c == '\n')
-                return line;
-            line += c;
-        }
-        if (!daemon.Running())
-            break;
-    }
-    throw std::runtime_error("dbus-daemon did not report its address; see its log");
-}
 
 // The processes whose parent is this one.
 std::vector<pid_t> Children()
@@ -96,35 +59,27 @@ AccessibilityBus::AccessibilityBus(const std::string& logDirectory) : directory_
     others_ = Children();
 
     const std::string& directory = directory_.Path();
-    int addressPipe[2];
-    if (pipe2(addressPipe, O_CLOEXEC) != 0)
-        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
     // Everything the session's services keep goes into our folder; settings
     // stay in memory.
     const std::vector<std::string> environment =
-        With(ChildEnvironment(std::nullopt), {"HOME=" + directory, "XDG_RUNTIME_DIR=" + directory,
+        WithVariables(ChildEnvironment(std::nullopt), {"HOME=" + directory, "XDG_RUNTIME_DIR=" + directory,
                                               "XDG_CONFIG_HOME=" + directory, "XDG_CACHE_HOME=" + directory,
                                               "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"});
-    try {
-        daemon_.emplace(SpawnOptions{{"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                      "--print-address=" + std::to_string(addressPipe[1])},
-                                     environment,
-                                     logDirectory + "/dbus-daemon.log",
-                                     false,
-                                     addressPipe[1]});
-        close(addressPipe[1]);
-        address_ = ReadLine(addressPipe[0], *daemon_);
-        close(addressPipe[0]);
-    } catch (...) {
-        close(addressPipe[0]);
-        throw;
-    }
+    ReadyPipe address;
+    daemon_.emplace(SpawnOptions{{"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                  "--print-address=" + std::to_string(address.WriteEnd())},
+                                 environment,
+                                 logDirectory + "/dbus-daemon.log",
+                                 false,
+                                 address.WriteEnd()});
+    // dbus-daemon prints its address once it accepts clients.
+    address_ = address.ReadLine(*daemon_, kStartTimeout, "dbus-daemon did not report its address; see its log");
 
     // What a screen reader does when it starts: switch the toolkits' bridges on.
     ChildProcess enable(SpawnOptions{{"dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
                                       "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
                                       "string:ScreenReaderEnabled", "variant:boolean:true"},
-                                     With(environment, {"DBUS_SESSION_BUS_ADDRESS=" + address_}),
+                                     WithVariables(environment, {"DBUS_SESSION_BUS_ADDRESS=" + address_}),
                                      logDirectory + "/dbus-send.log",
                                      false,
                                      -1});

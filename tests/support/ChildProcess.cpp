@@ -3,6 +3,7 @@
 #include "Poll.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -243,6 +244,61 @@ std::optional<long> StatusKiB(pid_t pid, const char* field)
             return std::stol(line.substr(prefix.size()));
     }
     return std::nullopt;
+}
+
+ReadyPipe::ReadyPipe()
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    readEnd_ = ends[0];
+    writeEnd_ = ends[1];
+}
+
+ReadyPipe::~ReadyPipe()
+{
+    close(readEnd_);
+    if (writeEnd_ >= 0)
+        close(writeEnd_);
+}
+
+std::string ReadyPipe::ReadLine(ChildProcess& writer, std::chrono::milliseconds timeout, const std::string& failure)
+{
+    // Ours closed, the pipe ends when the child does.
+    if (writeEnd_ >= 0) {
+        close(writeEnd_);
+        writeEnd_ = -1;
+    }
+    std::string line;
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        pollfd ready{readEnd_, POLLIN, 0};
+        if (poll(&ready, 1, 50) < 0 && errno != EINTR)
+            break;
+        if (ready.revents & (POLLIN | POLLHUP)) {
+            char c;
+            if (read(readEnd_, &c, 1) <= 0)
+                break;
+            if (c == '\n')
+                return line;
+            line += c;
+        }
+        if (!writer.Running())
+            break;
+    }
+    throw std::runtime_error(failure);
+}
+
+std::vector<std::string> WithVariables(std::vector<std::string> environment, const std::vector<std::string>& settings)
+{
+    for (const std::string& setting : settings) {
+        const std::size_t equals = setting.find('=');
+        const std::string prefix = setting.substr(0, equals) + "=";
+        std::erase_if(environment, [&prefix](const std::string& entry) { return entry.starts_with(prefix); });
+        if (equals != std::string::npos)
+            environment.push_back(setting);
+    }
+    return environment;
 }
 
 std::string DescribeWaitStatus(int status)

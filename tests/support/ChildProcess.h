@@ -61,6 +61,33 @@ private:
     std::string stderr_;
 };
 
+// A pipe on which a child reports that it is ready: it writes one line to
+// the write end, which it inherits (SpawnOptions::inheritedFd).
+class ReadyPipe {
+public:
+    // Throws std::runtime_error if no pipe can be made.
+    ReadyPipe();
+    ~ReadyPipe();
+    ReadyPipe(const ReadyPipe&) = delete;
+    ReadyPipe& operator=(const ReadyPipe&) = delete;
+
+    int WriteEnd() const { return writeEnd_; }
+
+    // The first line `writer` writes, without its newline, once this side
+    // has closed its own write end (the child has a copy by now). Throws
+    // std::runtime_error(`failure`) if no whole line comes within `timeout`
+    // or `writer` ends first.
+    std::string ReadLine(ChildProcess& writer, std::chrono::milliseconds timeout, const std::string& failure);
+
+private:
+    int readEnd_ = -1;
+    int writeEnd_ = -1;
+};
+
+// `environment` with each "NAME=VALUE" of `settings` in place of any NAME,
+// and without NAME for a bare "NAME".
+std::vector<std::string> WithVariables(std::vector<std::string> environment, const std::vector<std::string>& settings);
+
 // This program's environment with the variables that `removed` names taken
 // out and `overrides` (NAME=VALUE) put in. A name in `removed` that ends in
 // '*' stands for every variable that begins with the rest of it ("QT_*").

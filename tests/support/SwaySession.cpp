@@ -156,18 +156,6 @@ std::string KeyName(std::string name)
 
 } // namespace
 
-std::vector<std::string> WithVariables(std::vector<std::string> environment, const std::vector<std::string>& settings)
-{
-    for (const std::string& setting : settings) {
-        const std::size_t equals = setting.find('=');
-        const std::string prefix = setting.substr(0, equals) + "=";
-        std::erase_if(environment, [&prefix](const std::string& entry) { return entry.starts_with(prefix); });
-        if (equals != std::string::npos)
-            environment.push_back(setting);
-    }
-    return environment;
-}
-
 // wlroots' virtual pointer: one device for the whole run, driven from here.
 class VirtualPointer {
 public:

@@ -58,10 +58,6 @@ private:
     int fd_ = -1;
 };
 
-// `environment` with each "NAME=VALUE" of `settings` in place of any NAME,
-// and without NAME for a bare "NAME".
-std::vector<std::string> WithVariables(std::vector<std::string> environment, const std::vector<std::string>& settings);
-
 // A private Wayland desktop for one run of a test program: sway on its
 // headless back end, with our configuration only, in a runtime directory of
 // its own. Run by root, sway runs as an unprivileged user (it refuses root),

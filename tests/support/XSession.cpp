@@ -2,12 +2,6 @@
 
 #include "Poll.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
 namespace e2e {
@@ -15,57 +9,20 @@ namespace {
 
 constexpr std::chrono::seconds kStartTimeout(15);
 
-struct FileDescriptor {
-    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
-    ~FileDescriptor() { close(fd); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    const int fd;
-};
-
-// Xvfb writes its display number, then a newline, once it accepts clients;
-// the display's name is ":" and the number.
-std::string ReadDisplayName(int fd, ChildProcess& server)
-{
-    std::string name = ":";
-    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd ready{fd, POLLIN, 0};
-        if (poll(&ready, 1, 50) < 0 && errno != EINTR)
-            break;
-        if (ready.revents & (POLLIN | POLLHUP)) {
-            char c;
-            const ssize_t got = read(fd, &c, 1);
-            if (got <= 0)
-                break;
-            if (c == '\n')
-                return name;
-            name += c;
-        }
-        if (!server.Running())
-            break;
-    }
-    throw std::runtime_error("Xvfb did not report a display number; see its log");
-}
-
 } // namespace
 
 XSession::XSession(const std::string& logDirectory)
 {
-    int displayPipe[2];
-    if (pipe2(displayPipe, O_CLOEXEC) != 0)
-        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-    const FileDescriptor readEnd(displayPipe[0]);
-    {
-        const FileDescriptor writeEnd(displayPipe[1]); // ours closes once Xvfb has its copy
-        server_.emplace(SpawnOptions{{"Xvfb", "-displayfd", std::to_string(writeEnd.fd), "-screen", "0", "1280x1024x24",
-                                      "-nolisten", "tcp", "-noreset"},
-                                     ChildEnvironment(std::nullopt),
-                                     logDirectory + "/xvfb.log",
-                                     false,
-                                     writeEnd.fd});
-    }
-    desktop_ = std::make_unique<Desktop>(ReadDisplayName(readEnd.fd, *server_));
+    ReadyPipe display;
+    server_.emplace(SpawnOptions{{"Xvfb", "-displayfd", std::to_string(display.WriteEnd()), "-screen", "0",
+                                  "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                                 ChildEnvironment(std::nullopt),
+                                 logDirectory + "/xvfb.log",
+                                 false,
+                                 display.WriteEnd()});
+    // Xvfb writes its display number once it accepts clients.
+    desktop_ = std::make_unique<Desktop>(
+        ":" + display.ReadLine(*server_, kStartTimeout, "Xvfb did not report a display number; see its log"));
 }
 
 XSession::XSession(const std::string& logDirectory, const std::string& openboxConfig) : XSession(logDirectory)
