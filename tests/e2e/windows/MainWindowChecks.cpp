@@ -26,8 +26,9 @@ public:
     // Finds the main window and its three buttons; false if the rest cannot go on.
     bool Start(const std::string& label)
     {
-        if (!report_.Check(run_.Started(), label + ": SortDemo.exe starts" +
-                                               (run_.Started() ? "" : " (error " + std::to_string(run_.Error()) + ")")))
+        for (DWORD error : run_.Errors())
+            report_.Note(label + ": starting SortDemo.exe failed with error " + std::to_string(error));
+        if (!report_.Check(run_.Started(), label + ": SortDemo.exe starts"))
             return false;
         main_ = run_.WaitForWindow(nullptr);
         if (!report_.Check(main_ && TextOf(main_) == kCaption,

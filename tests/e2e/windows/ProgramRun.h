@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace driver {
 
@@ -13,13 +14,19 @@ class Run {
 public:
     explicit Run(const std::string& path)
     {
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        std::string commandLine = "\"" + path + "\"";
-        started_ = ::CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                    &startup, &process_) != 0;
-        if (!started_)
-            error_ = ::GetLastError();
+        // Tried again after a failure: under load, wine's start of a new
+        // process can fail once before the program's own code has run.
+        for (int attempt = 0; attempt < 3 && !started_; ++attempt) {
+            if (attempt > 0)
+                ::Sleep(500);
+            STARTUPINFOA startup{};
+            startup.cb = sizeof startup;
+            std::string commandLine = "\"" + path + "\"";
+            started_ = ::CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                        &startup, &process_) != 0;
+            if (!started_)
+                errors_.push_back(::GetLastError());
+        }
     }
     ~Run()
     {
@@ -34,8 +41,8 @@ public:
     Run& operator=(const Run&) = delete;
 
     bool Started() const { return started_; }
-    // Why it did not start.
-    DWORD Error() const { return error_; }
+    // Why each failed attempt to start it failed.
+    const std::vector<DWORD>& Errors() const { return errors_; }
     bool Running() const { return started_ && ::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
 
     HWND WaitForWindow(const char* className) const
@@ -71,7 +78,7 @@ public:
 private:
     PROCESS_INFORMATION process_{};
     bool started_ = false;
-    DWORD error_ = 0;
+    std::vector<DWORD> errors_;
 };
 
 } // namespace driver
