@@ -46,6 +46,13 @@ QtToolkit::~QtToolkit()
 {
     if (qApp)
         qApp->removeNativeEventFilter(this);
+    // Qt 6.4's Wayland client can hang in its own teardown, now and then:
+    // the display's destructor waits for its reading thread, which waits in
+    // wl_display_read_events() for a read that no thread will do. There the
+    // application object is left to the process's end, which closes the
+    // connection and frees the memory; the windows are gone already.
+    if (application_ && OnWayland())
+        static_cast<void>(application_.release());
 }
 
 std::unique_ptr<backend::FormPeer> QtToolkit::CreateForm(backend::FormEvents& events, const backend::FormOptions&)
