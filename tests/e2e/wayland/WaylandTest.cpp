@@ -303,6 +303,8 @@ TEST_P(WaylandEndingTest, EndsTheProgramWithExitCodeZero)
         break;
     }
     EXPECT_TRUE(EndsWith(*app_, 0));
+    // A quiet end: no warning from the toolkit's teardown, no leak report.
+    EXPECT_EQ(app_->CapturedStderr(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WaylandEndingTest, ::testing::ValuesIn(DesktopEndings()), EndingName);
