@@ -392,12 +392,11 @@ TEST_F(SortDemoTest, ResizedWindowKeepsButtonsAtTheRightEdge)
         kUiTimeout);
     ASSERT_TRUE(client) << "the window did not take the size " << kWidth << "x" << kHeight;
 
-    // Where OK used to be there is nothing now; Sort array has moved right.
-    // The server has the new size before the program has laid its buttons
-    // out for it (a ping answer does not wait for that), so on a busy
-    // machine the first click may land before the button has moved there:
-    // click again, as a person would, until the box opens or time runs out.
-    Click(kOk);
+    // Sort array has moved right. The server has the new size before the
+    // program has laid its buttons out for it (a ping answer does not wait
+    // for that), so on a busy machine the first click may land before the
+    // button has moved there: click again, as a person would, until the box
+    // opens or time runs out.
     const Point sortArray = FormLayout::Main().Centre(kSortArray, kWidth, kHeight);
     const Window box = WaitUntil(
         [&] {
@@ -410,6 +409,11 @@ TEST_F(SortDemoTest, ResizedWindowKeepsButtonsAtTheRightEdge)
     SaveScreenshot("resized-window", main_);
     Screen().Key("Escape");
     ASSERT_TRUE(WaitForNoBox());
+
+    // The buttons laid out anew, where OK used to be there is nothing now.
+    Click(kOk);
+    ASSERT_TRUE(Screen().Ping(main_, kUiTimeout)) << "the program did not answer after the click";
+    EXPECT_FALSE(app_->WaitForExit(500ms)) << "a click where OK used to be ended the program";
 
     const Point ok = FormLayout::Main().Centre(kOk, kWidth, kHeight);
     ClickAt(ok);
