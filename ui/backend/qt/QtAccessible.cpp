@@ -20,6 +20,11 @@ public:
     }
 };
 
+// Qt asks the factories for each class name of an object's meta-object,
+// the most derived first, and its own widgets' factory knows QMessageBox:
+// from Qt 6.8 on it is asked before ours. The program's window classes
+// carry meta-objects of their own, so their names come first and only this
+// factory knows them.
 QAccessibleInterface* CreateInterface(const QString&, QObject* object)
 {
     if (!object || !object->isWidgetType())

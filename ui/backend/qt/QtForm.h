@@ -10,6 +10,8 @@ namespace ui::qt {
 
 // The top-level window of a form; its client area is the whole widget.
 class QtFormWindow final : public QWidget {
+    Q_OBJECT // a class name of its own, which the accessibility factory meets first
+
 public:
     explicit QtFormWindow(backend::FormEvents& events);
 

@@ -12,6 +12,8 @@ namespace ui::qt {
 // disabled, as a Windows owner window is under its message box, so that no
 // click, key or assistive technology's action reaches the owner's controls.
 class ModalBox final : public QMessageBox {
+    Q_OBJECT // a class name of its own, which the accessibility factory meets first
+
 public:
     ModalBox(QWidget* owner, const std::string& text, const std::string& title, QMessageBox::Icon icon);
     ~ModalBox() override;
