@@ -9,6 +9,7 @@
 
 
 #include <xcb/xcb.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -21,6 +22,20 @@ char kArg0[] = "sortdemo";
 char kNameOption[] = "-name";
 char kName[] = "sortdemo";
 char kPlatformOption[] = "-platform";
+
+QtMessageHandler qtMessageHandler = nullptr;
+
+// Qt's Wayland client ends the process itself once it has said that the
+// compositor went away: with exit code 1 in Qt 6.4, with 255 in Qt 6.8. The
+// program's display is gone either way, and like any start-up or display
+// failure that ends it with 1.
+void EndOnLostWayland(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (qtMessageHandler)
+        qtMessageHandler(type, context, message);
+    if (message.startsWith(QLatin1String("The Wayland connection ")))
+        _exit(1);
+}
 
 } // namespace
 
@@ -40,12 +55,14 @@ QtToolkit::QtToolkit() : argc_(3), argv_{kArg0, kNameOption, kName, nullptr, nul
     QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
     accessibility_ = std::make_unique<AccessibleWindows>();
     qApp->installNativeEventFilter(this);
+    qtMessageHandler = qInstallMessageHandler(EndOnLostWayland);
 }
 
 QtToolkit::~QtToolkit()
 {
     if (qApp)
         qApp->removeNativeEventFilter(this);
+    qInstallMessageHandler(qtMessageHandler);
     // Qt 6.4's Wayland client can hang in its own teardown, now and then:
     // the display's destructor waits for its reading thread, which waits in
     // wl_display_read_events() for a read that no thread will do. There the
