@@ -52,9 +52,11 @@ std::string Name(AtspiAccessible* object)
     return Take(atspi_accessible_get_name(object, nullptr));
 }
 
-std::string Role(AtspiAccessible* object)
+// Roles as libatspi's numbers: their names change between versions ("push
+// button" became "button" in at-spi2-core 2.56).
+AtspiRole Role(AtspiAccessible* object)
 {
-    return Take(atspi_accessible_get_role_name(object, nullptr));
+    return atspi_accessible_get_role(object, nullptr);
 }
 
 std::vector<Accessible> Children(AtspiAccessible* object)
@@ -107,7 +109,7 @@ bool DoAction(AtspiAccessible* object, const std::string& name)
 }
 
 // The first descendant (depth first) with `role`, and `name` unless empty.
-Accessible Find(AtspiAccessible* root, const std::string& role, const std::string& name = {})
+Accessible Find(AtspiAccessible* root, AtspiRole role, const std::string& name = {})
 {
     for (Accessible& child : Children(root)) {
         if (Role(child.get()) == role && (name.empty() || Name(child.get()) == name))
@@ -134,7 +136,7 @@ protected:
         ASSERT_TRUE(application_) << "no accessible application of sortdemo's process on the bus";
         // Read what is there now, not what libatspi kept from before.
         atspi_accessible_set_cache_mask(application_.get(), ATSPI_CACHE_NONE);
-        frame_ = WaitUntil([this] { return Find(application_.get(), "frame"); }, kUiTimeout);
+        frame_ = WaitUntil([this] { return Find(application_.get(), ATSPI_ROLE_FRAME); }, kUiTimeout);
         ASSERT_TRUE(frame_) << "the application has no frame";
     }
 
@@ -156,15 +158,15 @@ protected:
         return nullptr;
     }
 
-    Accessible Button(const std::string& name) const { return Find(frame_.get(), "push button", name); }
+    Accessible Button(const std::string& name) const { return Find(frame_.get(), ATSPI_ROLE_PUSH_BUTTON, name); }
 
     Accessible WaitForBox() const
     {
         return WaitUntil(
             [this]() -> Accessible {
                 for (Accessible& child : Children(application_.get())) {
-                    const std::string role = Role(child.get());
-                    if (role == "alert" || role == "dialog")
+                    const AtspiRole role = Role(child.get());
+                    if (role == ATSPI_ROLE_ALERT || role == ATSPI_ROLE_DIALOG)
                         return std::move(child);
                 }
                 return nullptr;
@@ -190,7 +192,7 @@ protected:
 TEST_F(ScreenReaderTest, ReadsTheWindowAndItsButtons)
 {
     EXPECT_EQ(Name(application_.get()), "SortDemo");
-    EXPECT_EQ(Role(application_.get()), "application");
+    EXPECT_EQ(Role(application_.get()), ATSPI_ROLE_APPLICATION);
     EXPECT_EQ(Name(frame_.get()), "FormMain. Vashtel");
     EXPECT_TRUE(Has(frame_.get(), ATSPI_STATE_ACTIVE));
     EXPECT_TRUE(Has(frame_.get(), ATSPI_STATE_ENABLED));
@@ -219,7 +221,7 @@ TEST_F(ScreenReaderTest, TheBoxIsAModalAlertAndTheWindowTakesNoActionWhileItIsOp
     ASSERT_TRUE(box) << "no alert or dialog appeared";
     EXPECT_TRUE(Has(box.get(), ATSPI_STATE_MODAL));
     EXPECT_EQ(Name(box.get()), "") << "the box has no title";
-    EXPECT_TRUE(Find(box.get(), "label", "Array is sorted.")) << "the box's text is not readable";
+    EXPECT_TRUE(Find(box.get(), ATSPI_ROLE_LABEL, "Array is sorted.")) << "the box's text is not readable";
     EXPECT_EQ(Name(application_.get()), "SortDemo") << "the application's name changed with the box";
 
     // While the box is open the main window's buttons are not actionable,
@@ -245,7 +247,7 @@ TEST_F(ScreenReaderTest, TheBoxIsAModalAlertAndTheWindowTakesNoActionWhileItIsOp
     EXPECT_FALSE(app_->WaitForExit(300ms)) << "a press on Cancel behind the box ended the program";
     EXPECT_TRUE(WaitForBox()) << "the box went away";
 
-    const Accessible boxOk = Find(box.get(), "push button", "OK");
+    const Accessible boxOk = Find(box.get(), ATSPI_ROLE_PUSH_BUTTON, "OK");
     ASSERT_TRUE(boxOk);
     ASSERT_TRUE(DoAction(boxOk.get(), "Press"));
     ASSERT_TRUE(WaitUntil([this] { return Has(Button("Cancel").get(), ATSPI_STATE_ENABLED); }, kUiTimeout))
