@@ -40,6 +40,21 @@ SwaySession& Desktop()
     return *Context().session;
 }
 
+// What the program wrote to standard error, less Qt 6.8's notice of the
+// tests' virtual keyboards: wtype's keyboards come and go with each key, and
+// the seat offers the program "no keymap" (format 0) in between, which Qt
+// reports. A person's keyboard always has a keymap.
+std::string ProgramErrors(ChildProcess& app)
+{
+    std::istringstream captured(app.CapturedStderr());
+    std::string errors;
+    for (std::string line; std::getline(captured, line);) {
+        if (line != "qt.qpa.wayland: unknown keymap format: 0")
+            errors += line + '\n';
+    }
+    return errors;
+}
+
 // A display number that no X server answers on: no socket, no lock.
 std::string DeadX11Display()
 {
@@ -209,8 +224,10 @@ protected:
     static std::pair<std::string, std::string> ToplevelAndChild(const std::string& title)
     {
         std::ifstream trace(Context().logs / "wayland-box-protocol.log");
-        const std::regex titled("-> (xdg_toplevel@[0-9]+)\\.set_title\\(\"" + std::regex_replace(title, std::regex("[.]"), "\\.") + "\"\\)");
-        const std::regex parented("-> (xdg_toplevel@[0-9]+)\\.set_parent\\((xdg_toplevel@[0-9]+)\\)");
+        // An object is "xdg_toplevel@12" in libwayland's trace before 1.23,
+        // "xdg_toplevel#12" from 1.23 on.
+        const std::regex titled("-> (xdg_toplevel[@#][0-9]+)\\.set_title\\(\"" + std::regex_replace(title, std::regex("[.]"), "\\.") + "\"\\)");
+        const std::regex parented("-> (xdg_toplevel[@#][0-9]+)\\.set_parent\\((xdg_toplevel[@#][0-9]+)\\)");
         std::string toplevel;
         std::string child;
         std::smatch match;
@@ -304,7 +321,7 @@ TEST_P(WaylandEndingTest, EndsTheProgramWithExitCodeZero)
     }
     EXPECT_TRUE(EndsWith(*app_, 0));
     // A quiet end: no warning from the toolkit's teardown, no leak report.
-    EXPECT_EQ(app_->CapturedStderr(), "");
+    EXPECT_EQ(ProgramErrors(*app_), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WaylandEndingTest, ::testing::ValuesIn(DesktopEndings()), EndingName);
@@ -359,7 +376,7 @@ TEST(WaylandCompositorTest, ItsDeathEndsTheProgramWithExitCodeOne)
     // One reason, and nothing else: no crash report, no leak report. Qt's
     // reading thread and its main thread may both notice the broken
     // connection before the process ends, so the reason can come twice.
-    std::istringstream err(app.CapturedStderr());
+    std::istringstream err(ProgramErrors(app));
     std::set<std::string> lines;
     for (std::string line; std::getline(err, line);)
         lines.insert(line);
