@@ -11,7 +11,12 @@ namespace {
 
 std::vector<std::string> RunDraws(const std::string& mode)
 {
-    const std::string command = std::string(DEMO_DRAWS) + " " + mode;
+    // The program's path quoted for the shell: the build may lie in a
+    // folder whose name has a space or a quote in it.
+    std::string command = "'";
+    for (const char c : std::string(DEMO_DRAWS))
+        command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    command += "' " + mode;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return {};

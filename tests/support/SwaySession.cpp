@@ -245,8 +245,8 @@ SwaySession::SwaySession(const std::string& logDirectory, const std::string& con
         WithVariables(ChildEnvironment(std::nullopt), {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + directory_.Path(),
                                               "SWAYSOCK=" + ipcSocket_, "WLR_BACKENDS=headless",
                                               "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"});
-    compositor_.emplace(
-        SpawnOptions{AsClientUser({"sway", "--config", config}), environment, logDirectory + "/sway.log", false, -1});
+    compositor_.emplace(SpawnOptions{AsClientUser({"sway", "--config", StagedForClient(config)}), environment,
+                                     logDirectory + "/sway.log", false, -1});
 
     const bool answering = WaitUntil(
         [this] {
@@ -295,10 +295,31 @@ std::vector<std::string> SwaySession::ClientEnvironment() const
                 {"WAYLAND_DISPLAY=" + displayName_, "XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + directory_.Path()});
 }
 
+std::string SwaySession::StagedForClient(const std::string& path) const
+{
+    if (!Root())
+        return path;
+    // The checkout may lie where the client user cannot look (root's home,
+    // mode 0700): a copy of the file in the session's own folder, which is
+    // the client's. One copy a file for the session.
+    auto [staged, added] = staged_.try_emplace(path);
+    if (added) {
+        const std::filesystem::path folder = directory_.Path() + "/staged";
+        std::filesystem::create_directory(folder);
+        staged->second = (folder / (std::to_string(staged_.size()) + "-" +
+                                    std::filesystem::path(path).filename().string())).string();
+        std::filesystem::copy_file(path, staged->second);
+    }
+    return staged->second;
+}
+
 std::vector<std::string> SwaySession::AsClientUser(std::vector<std::string> argv) const
 {
     if (!Root())
         return argv;
+    // A program named by its path: its copy that the client user can run.
+    if (!argv.empty() && argv.front().find('/') != std::string::npos)
+        argv.front() = StagedForClient(argv.front());
     std::vector<std::string> wrapped{"setpriv",
                                      "--reuid=" + std::to_string(kClientUser),
                                      "--regid=" + std::to_string(kClientGroup),

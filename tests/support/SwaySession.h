@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,7 +83,8 @@ public:
     // A program's environment: this test program's, less whatever steers
     // Qt (see ChildEnvironment), plus this compositor; no DISPLAY.
     std::vector<std::string> ClientEnvironment() const;
-    // `argv` run as the compositor's user.
+    // `argv` run as the compositor's user; a program given by its path runs
+    // from a copy that user can reach, wherever the build is.
     std::vector<std::string> AsClientUser(std::vector<std::string> argv) const;
 
     bool Running();
@@ -105,6 +107,9 @@ public:
 
 private:
     std::string Request(unsigned type, const std::string& payload);
+    // `path` as the compositor's user can read it: a copy in the session's
+    // folder when the tests run as root, `path` itself otherwise.
+    std::string StagedForClient(const std::string& path) const;
 
     TemporaryDirectory directory_; // first: removed last, whatever happens
     std::string runtimeDir_; // the compositor's XDG_RUNTIME_DIR
@@ -113,6 +118,7 @@ private:
     std::optional<ChildProcess> compositor_;
     std::unique_ptr<VirtualPointer> pointer_;
     std::optional<ChildProcess> heldKeyboard_;
+    mutable std::map<std::string, std::string> staged_; // a path -> its copy for the client user
 };
 
 } // namespace e2e::wayland
