@@ -4,34 +4,48 @@
 # the 32-bit Windows program (scripts/lib/wine32-prepare.sh: nothing of it
 # is installed machine-wide).
 # Idempotent: a second run installs nothing and makes no network call.
+# The same names serve Debian 12 and 13; where a release names a package by
+# a version (the clang runtime), the name is read off the archive.
 #   install-deps.sh         everything: all builds and all tests
-#   install-deps.sh linux   what building and running the Linux program takes
+#   install-deps.sh run     what building and running the Linux program takes,
+#                           also with no display (scripts/run.sh)
+#   install-deps.sh linux   the linux preset: the program and all its tests
+#   install-deps.sh deb     what building the Debian package takes
 #   install-deps.sh web     what building the web page and testing it in a browser takes
 #   install-deps.sh bench   what scripts/bench.sh takes; the Windows side's
 #                           packages too when they can be had (it is skipped
 #                           without them)
 set -euo pipefail
 
-build=(cmake g++ ninja-build pkg-config)
+# python3 draws the icons at build time
+build=(cmake g++ ninja-build pkg-config python3)
 # the Linux back end: X11 and Wayland, and Wine's Tahoma for the form's font
 qt=(qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev wayland-protocols qt6-wayland
   fonts-dejavu-core fonts-wine)
+# run.sh with no display: a private X server, openbox's title bars, clicks
+# and the screenshot
+no_display=(xvfb xauth xdotool openbox imagemagick)
 # tests: unit, and a real X server driven by XTest through libxdo
-x_tests=(libgtest-dev xvfb xauth x11-utils xdotool libx11-dev libxdo-dev openbox imagemagick)
+x_tests=(libgtest-dev "${no_display[@]}" x11-utils libx11-dev libxdo-dev)
 # tests: a headless Wayland compositor with virtual input, its IPC's JSON and screenshots
 wayland_tests=(sway wtype grim nlohmann-json3-dev)
 # tests: the screen readers' bus and library
 a11y_tests=(dbus-daemon dbus-bin at-spi2-core libatspi2.0-dev)
 # sanitizer build, the fuzzer and memcheck
-sanitizers=(clang libclang-rt-14-dev valgrind)
-# the Debian package and its checks
-debian_package=(dpkg-dev lintian desktop-file-utils appstream zip)
+# (clang's runtime, libclang-rt-<version>-dev, is added below)
+sanitizers=(clang valgrind)
+# the Debian package (CPack reads the libraries' dependencies through
+# dpkg-shlibdeps, and tells executables by file) and its checks
+deb_build=(dpkg-dev file)
+debian_package=("${deb_build[@]}" lintian desktop-file-utils appstream zip)
 # Windows builds, their checks and their runs
 windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 python3-pefile)
 # the benchmarks: Google Benchmark, callgrind, sway for the start-up on
 # Wayland; wine and the compiler of the bare Win32 program for the Windows side
 bench=(libbenchmark-dev valgrind sway nlohmann-json3-dev)
 bench_windows=(wine64 g++-mingw-w64-x86-64)
+# the fresh-root lane: minimal Debian roots made from the archive
+fresh_roots=(mmdebstrap)
 # the web page (emscripten) and its tests in headless chromium
 web=(cmake ninja-build emscripten chromium fonts-dejavu-core)
 
@@ -39,16 +53,21 @@ optional=()
 case "${1:-all}" in
   all)
     packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}" "${wayland_tests[@]}" "${a11y_tests[@]}" "${sanitizers[@]}"
-      "${debian_package[@]}" "${windows[@]}" "${web[@]}")
+      "${debian_package[@]}" "${windows[@]}" "${web[@]}" "${fresh_roots[@]}")
     ;;
-  linux) packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}") ;;
+  run) packages=("${build[@]}" "${qt[@]}" "${no_display[@]}") ;;
+  deb) packages=("${build[@]}" "${qt[@]}" "${deb_build[@]}") ;;
+  linux)
+    packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}" "${wayland_tests[@]}" "${a11y_tests[@]}" valgrind
+      "${debian_package[@]}")
+    ;;
   web) packages=("${web[@]}") ;;
   bench)
     packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}" "${bench[@]}")
     optional=("${bench_windows[@]}")
     ;;
   *)
-    echo "usage: $0 [all|linux|bench|web]" >&2
+    echo "usage: $0 [all|run|linux|deb|bench|web]" >&2
     exit 2
     ;;
 esac
@@ -65,27 +84,58 @@ missing() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
   done
 }
-mapfile -t needed < <(missing "${packages[@]}")
-mapfile -t wanted < <(missing "${optional[@]}")
-if [ ${#needed[@]} -ne 0 ] || [ ${#wanted[@]} -ne 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    sudo_cmd=sudo
-  else
-    sudo_cmd=
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=sudo
+else
+  sudo_cmd=
+fi
+export DEBIAN_FRONTEND=noninteractive
+updated=
+# install_packages <"required"|"optional"> <package...>: those of them not installed;
+# the package lists are read once, and only when something is missing. Waits
+# for another apt to finish rather than failing.
+install_packages() {
+  local kind=$1 needed
+  shift
+  mapfile -t needed < <(missing "$@")
+  [ ${#needed[@]} -ne 0 ] || return 0
+  if [ -z "$updated" ]; then
+    $sudo_cmd apt-get -o DPkg::Lock::Timeout=600 update -qq
+    updated=1
   fi
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo_cmd apt-get update -qq
-  # Without --no-install-recommends, chromium and emscripten would pull in
-  # unrelated upgrades of the system.
-  if [ ${#needed[@]} -ne 0 ]; then
+  if [ "$kind" = required ]; then
     echo "Installing: ${needed[*]}"
-    $sudo_cmd apt-get install -y -qq --no-install-recommends "${needed[@]}"
+  else
+    echo "Installing if it can be had: ${needed[*]}"
   fi
-  if [ ${#wanted[@]} -ne 0 ]; then
-    echo "Installing if it can be had: ${wanted[*]}"
-    $sudo_cmd apt-get install -y -qq --no-install-recommends "${wanted[@]}" ||
-      echo "Could not install ${wanted[*]}; going on without them."
+  # Without --no-install-recommends, chromium and emscripten would pull in
+  # unrelated upgrades of the system. dpkg's account of every package goes
+  # to a log, shown when something fails.
+  local log status=0
+  log=$(mktemp)
+  $sudo_cmd apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${needed[@]}" \
+    >"$log" 2>&1 || status=$?
+  if [ $status -ne 0 ]; then
+    tail -n 40 "$log" >&2
+    if [ "$kind" = required ]; then
+      rm -f "$log"
+      exit $status
+    fi
+    echo "Could not install ${needed[*]}; going on without them."
   fi
+  rm -f "$log"
+}
+install_packages required "${packages[@]}"
+install_packages optional "${optional[@]}"
+# clang's sanitizer and fuzzer runtime is named for clang's major version,
+# which the release's clang depends on (clang-14 in Debian 12, clang-19 in 13).
+if [[ " ${packages[*]} " == *" clang "* ]]; then
+  clang_major=$(dpkg-query -W -f='${Depends}' clang | grep -o '\bclang-[0-9]\+' | head -1)
+  [ -n "$clang_major" ] || {
+    echo "cannot tell which clang the clang package is" >&2
+    exit 1
+  }
+  install_packages required "libclang-rt-${clang_major#clang-}-dev"
 fi
 
 if [ "${1:-all}" = all ]; then

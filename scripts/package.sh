@@ -2,14 +2,31 @@
 # Builds the installable forms of the program:
 #   build/linux/sortdemo_<version>_amd64.deb   the Linux program as a Debian package
 #   build/win32/SortDemo-<version>-win32.zip   the 32-bit Windows program and a read-me
+# package.sh [deb|windows|all]: which of them (default all); each installs
+# only what it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake --preset linux >/dev/null
-cmake --build --preset linux
-# The files in the package carry the last commit's time, so that the same
-# sources give the same package (SOURCE_DATE_EPOCH, if set, wins).
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-export SOURCE_DATE_EPOCH
-(cd build/linux && cpack -G DEB)
-bash scripts/package-windows.sh
+what=${1:-all}
+case $what in
+  deb | windows | all) ;;
+  *)
+    echo "usage: $0 [deb|windows|all]" >&2
+    exit 2
+    ;;
+esac
+
+if [ "$what" != windows ]; then
+  bash scripts/install-deps.sh deb
+  # The program and the package's files; the tests are the Test command's.
+  cmake --preset linux -DSORTDEMO_TESTS=OFF >/dev/null
+  cmake --build --preset linux --target sortdemo sortdemo_package_files
+  # The files in the package carry the last commit's time, so that the same
+  # sources give the same package (SOURCE_DATE_EPOCH, if set, wins).
+  SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+  export SOURCE_DATE_EPOCH
+  (cd build/linux && cpack -G DEB)
+fi
+if [ "$what" != deb ]; then
+  bash scripts/install-deps.sh
+  bash scripts/package-windows.sh
+fi

@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh linux
-cmake --preset linux >/dev/null
+bash scripts/install-deps.sh run
+# The program alone: the tests and what they need are the Test command's.
+cmake --preset linux -DSORTDEMO_TESTS=OFF >/dev/null
 cmake --build --preset linux --target sortdemo
 program=build/linux/app/sortdemo
 
@@ -26,11 +27,11 @@ PRIVATE_X_SCREEN=1024x768x24 start_private_x wm   # title bars, so the screensho
 "$program" &
 app=$!
 
-wait_for 10 "the main window" main_window
+wait_for 30 "the main window" main_window
 main=$(main_window)
 
 click_button "$main" btnSoftArray
-wait_for 10 "the message box" box_open
+wait_for 30 "the message box" box_open
 sleep 0.3
 import -window root "$screenshot"
 echo "Screenshot of the window with its message box: $screenshot"
