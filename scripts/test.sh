@@ -24,4 +24,7 @@ bash scripts/test-windows.sh
 
 echo "== Web build and tests"
 bash scripts/test-web.sh
+
+echo "== From nothing: the Run command, the Debian package and the Linux tests in fresh Debian 12 and 13 roots"
+bash scripts/test-fresh-roots.sh
 echo "== All tests passed"
