@@ -33,7 +33,7 @@ windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 pytho
 bench=(libbenchmark-dev valgrind sway nlohmann-json3-dev)
 bench_windows=(wine64 g++-mingw-w64-x86-64)
 # the web page (emscripten) and its tests in headless chromium
-web=(cmake ninja-build emscripten chromium fonts-dejavu-core)
+web=(cmake ninja-build g++ python3 emscripten chromium fonts-dejavu-core)
 
 optional=()
 case "${1:-all}" in
