@@ -27,5 +27,17 @@ list(APPEND files "${PROGRAM}.js?build=${BUILD}" "${PROGRAM}.wasm?build=${BUILD}
 
 list(JOIN files "\", \"" FILES)
 set(FILES "[\"${FILES}\"]")
-configure_file("${DRAWN}" "${FOLDER}/index.html" @ONLY)
-configure_file("${WORKER}" "${FOLDER}/sw.js" @ONLY)
+# What ships leaves out the sources' comments and indentation: every
+# byte of the page is downloaded before the window shows. (Whole-line
+# comments only, which neither file's code has inside a string.)
+function(write_shipped template output)
+  file(READ "${template}" text)
+  string(REGEX REPLACE "<!--[^>]*-->\n?" "" text "\n${text}")
+  string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" text "${text}")
+  string(REGEX REPLACE "\n[ \t\n]+" "\n" text "${text}")
+  string(SUBSTRING "${text}" 1 -1 text)
+  string(CONFIGURE "${text}" text @ONLY)
+  file(CONFIGURE OUTPUT "${output}" CONTENT "${text}" @ONLY)
+endfunction()
+write_shipped("${DRAWN}" "${FOLDER}/index.html")
+write_shipped("${WORKER}" "${FOLDER}/sw.js")
