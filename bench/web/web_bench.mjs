@@ -86,7 +86,7 @@ async function measure(browser, url, page) {
       ...window.__bench,
       // When the last of the page's scripts and code had arrived.
       downloaded: Math.max(0, ...performance.getEntriesByType('resource')
-                                 .filter(entry => /\.(js|wasm)$/.test(entry.name))
+                                 .filter(entry => /\.(js|wasm)(\?|$)/.test(entry.name))
                                  .map(entry => entry.responseEnd)),
     }));
     // The first box dismissed (its OK has the focus), then the press.
