@@ -52,6 +52,9 @@ function recordStartUp(windowSelector, buttonSelector) {
     }
     if (marks.boxOpen === undefined && document.querySelector('dialog[open]'))
       marks.boxOpen = performance.now();
+    // Our program has taken over the drawn window.
+    if (marks.inDocument !== undefined && marks.takenOver === undefined && !document.querySelector('[data-predrawn]'))
+      marks.takenOver = performance.now();
   };
   new MutationObserver(check).observe(document, {subtree: true, childList: true, attributes: true});
 }
@@ -110,6 +113,7 @@ async function measure(browser, url, page) {
       frame: startUp.frame,
       firstPaint: startUp.firstPaint,
       interactive: startUp.boxOpen,
+      takenOver: startUp.takenOver,
       pressToOpen: press.open - press.up,
       clickToOpen: press.open - press.click,
       pressToFrame: press.frame - press.up,
@@ -174,8 +178,9 @@ console.log();
 console.log('Where the page\'s start-up goes (medians, ms): the window, drawn into index.html, in the document at ' +
             `${median(column('ours', 'inDocument')).toFixed(1)} and first painted at ` +
             `${median(column('ours', 'firstPaint')).toFixed(1)}; the program's .js and .wasm downloaded at ` +
-            `${median(column('ours', 'downloaded')).toFixed(1)}; the program compiled, started, the window taken over ` +
-            `and the early click's box open at ${median(column('ours', 'interactive')).toFixed(1)}. ` +
+            `${median(column('ours', 'downloaded')).toFixed(1)}; the program compiled, started and the window taken ` +
+            `over at ${median(column('ours', 'takenOver')).toFixed(1)}; the early click's box open at ` +
+            `${median(column('ours', 'interactive')).toFixed(1)}. ` +
             'The bare page has no code to download or run.');
 console.log();
 console.log('| File | Bytes | gzip -9 |');
