@@ -64,8 +64,7 @@ void WebFormPeer::SetColor(TColor color)
 void WebFormPeer::SetFont(const TFont& font, int pixelsPerInch)
 {
     sortdemo_form_set_font(id_, font.Name.data(), font.Name.size(), ToCssPixels(font.Height, pixelsPerInch),
-                           font.Style.Contains(fsBold),
-                           font.Style.Contains(fsItalic), font.Style.Contains(fsUnderline),
+                           font.Style.Contains(fsBold), font.Style.Contains(fsItalic), font.Style.Contains(fsUnderline),
                            font.Style.Contains(fsStrikeOut));
     fontColor_ = font.Color;
     ApplyColors();

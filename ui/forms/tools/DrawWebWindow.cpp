@@ -46,10 +46,18 @@ std::string Html(const std::string& text)
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
         default:
             if (byte < 0x80) {
                 out += c;
@@ -93,8 +101,8 @@ std::string WindowMarkup(const ui::fake::FakeForm& form)
     const std::string clientStyle =
         "width: " + Px(form.ClientSize().Width) + "; height: " + Px(form.ClientSize().Height) +
         "; background-color: " + ui::web::ToCssColor(form.Color()) + "; color: " + ui::web::ToCssColor(font.Color) +
-        "; font-family: \"" + font.Name + "\", sans-serif; font-size: " +
-        Px(ui::web::ToCssPixels(font.Height, form.PixelsPerInch())) +
+        "; font-family: \"" + font.Name +
+        "\", sans-serif; font-size: " + Px(ui::web::ToCssPixels(font.Height, form.PixelsPerInch())) +
         "; font-weight: " + (font.Style.Contains(ui::fsBold) ? "bold" : "normal") +
         "; font-style: " + (font.Style.Contains(ui::fsItalic) ? "italic" : "normal") +
         "; text-decoration: " + (decoration.empty() ? "none" : decoration) + ";";
@@ -107,9 +115,9 @@ std::string WindowMarkup(const ui::fake::FakeForm& form)
                          Html(clientStyle) + "\">";
     for (const ui::fake::FakeButton* button : form.Buttons()) {
         const ui::TRect& bounds = button->Bounds();
-        markup += "<button type=\"button\" data-predrawn style=\"left: " + Px(bounds.Left) + "; top: " + Px(bounds.Top) +
-                  "; width: " + Px(bounds.Width) + "; height: " + Px(bounds.Height) + ";\"" +
-                  (form.Focused() == button ? " autofocus" : "") + ">" + Html(button->Caption()) + "</button>";
+        markup += "<button type=\"button\" data-predrawn style=\"left: " + Px(bounds.Left) +
+                  "; top: " + Px(bounds.Top) + "; width: " + Px(bounds.Width) + "; height: " + Px(bounds.Height) +
+                  ";\"" + (form.Focused() == button ? " autofocus" : "") + ">" + Html(button->Caption()) + "</button>";
     }
     return markup + "</div></section>";
 }
