@@ -47,7 +47,7 @@ bench_windows=(wine64 g++-mingw-w64-x86-64)
 # the fresh-root lane: minimal Debian roots made from the archive
 fresh_roots=(mmdebstrap)
 # the web page (emscripten) and its tests in headless chromium
-web=(cmake ninja-build emscripten chromium fonts-dejavu-core)
+web=(cmake ninja-build g++ python3 emscripten chromium fonts-dejavu-core)
 
 optional=()
 case "${1:-all}" in

@@ -1,6 +1,7 @@
 // The web page beside a bare page (bench/web/bare.html: one button and a
-// <dialog>, no program): start-up to the window shown, and Sort array's press
-// to the box shown, in headless chromium; and the sizes of what ships.
+// <dialog>, no program): start-up to the window shown, to a click on Sort
+// array answered by its box, and Sort array's press to the box shown, in
+// headless chromium; and the sizes of what ships.
 // Prints markdown; never fails on a missed target.
 //   node web_bench.mjs <page folder> [runs]
 
@@ -29,8 +30,9 @@ const pages = {
 
 // Installed before the page's own scripts: times, from the navigation's
 // start, when the window with its button is in the document, the first
-// frame after that, and the first contentful paint.
-function recordStartUp(windowSelector) {
+// frame after that, the first contentful paint, and, for a click on the
+// button in that first frame (as a quick user's), when its box is open.
+function recordStartUp(windowSelector, buttonSelector) {
   const marks = {};
   window.__bench = marks;
   new PerformanceObserver(list => {
@@ -43,16 +45,18 @@ function recordStartUp(windowSelector) {
     const shown = document.querySelector(windowSelector);
     if (marks.inDocument === undefined && shown && shown.querySelector('button') && shown.checkVisibility()) {
       marks.inDocument = performance.now();
-      requestAnimationFrame(() => { marks.frame = performance.now(); });
-      return true;
+      requestAnimationFrame(() => {
+        marks.frame = performance.now();
+        document.querySelector(buttonSelector).click();
+      });
     }
-    return false;
+    if (marks.boxOpen === undefined && document.querySelector('dialog[open]'))
+      marks.boxOpen = performance.now();
+    // Our program has taken over the drawn window.
+    if (marks.inDocument !== undefined && marks.takenOver === undefined && !document.querySelector('[data-predrawn]'))
+      marks.takenOver = performance.now();
   };
-  const observer = new MutationObserver(() => {
-    if (check())
-      observer.disconnect();
-  });
-  observer.observe(document, {subtree: true, childList: true, attributes: true});
+  new MutationObserver(check).observe(document, {subtree: true, childList: true, attributes: true});
 }
 
 // From the press (the mouse button's release, which clicks a button) to the
@@ -77,17 +81,20 @@ async function measure(browser, url, page) {
   const context = await browser.createBrowserContext();
   try {
     const tab = await context.newPage();
-    await tab.evaluateOnNewDocument(recordStartUp, page.window);
+    await tab.evaluateOnNewDocument(recordStartUp, page.window, page.button);
     await tab.goto(url);
-    await tab.waitForFunction(() => window.__bench.frame !== undefined && window.__bench.firstPaint !== undefined,
+    await tab.waitForFunction(() => window.__bench.boxOpen !== undefined && window.__bench.firstPaint !== undefined,
                               {timeout: 15000});
     const startUp = await tab.evaluate(() => ({
       ...window.__bench,
       // When the last of the page's scripts and code had arrived.
       downloaded: Math.max(0, ...performance.getEntriesByType('resource')
-                                 .filter(entry => /\.(js|wasm)$/.test(entry.name))
+                                 .filter(entry => /\.(js|wasm)(\?|$)/.test(entry.name))
                                  .map(entry => entry.responseEnd)),
     }));
+    // The first box dismissed (its OK has the focus), then the press.
+    await tab.keyboard.press('Enter');
+    await tab.waitForFunction(() => !document.querySelector('dialog[open]'), {timeout: 15000});
     if (page.idle) {
       await tab.waitForFunction(() => document.getElementById('desktop').dataset.waitingFor === 'events',
                                 {timeout: 15000});
@@ -105,6 +112,8 @@ async function measure(browser, url, page) {
       inDocument: startUp.inDocument,
       frame: startUp.frame,
       firstPaint: startUp.firstPaint,
+      interactive: startUp.boxOpen,
+      takenOver: startUp.takenOver,
       pressToOpen: press.open - press.up,
       clickToOpen: press.open - press.click,
       pressToFrame: press.frame - press.up,
@@ -157,23 +166,27 @@ console.log(`${chromiumVersion()}, headless, 96 dpi; pages served from 127.0.0.1
 console.log(`the navigation's start (start-up) or the press's mouseup (press), median (minimum–maximum) of ${runs} runs`);
 console.log('after a warm-up, the pages taking turns.');
 console.log();
-console.log('| Page | Window in the document | First paint with the window | Press to box open | Click handled to box open | Press to the next frame |');
-console.log('|---|---|---|---|---|---|');
+console.log('| Page | Window in the document | First paint with the window | Click in the first frame to box open (interactive) | Press to box open | Click handled to box open | Press to the next frame |');
+console.log('|---|---|---|---|---|---|---|');
 for (const key of ['ours', 'bare']) {
   console.log(`| ${pages[key].name} | ${summary(column(key, 'inDocument'))} | ${summary(column(key, 'firstPaint'))} | ` +
-              `${summary(column(key, 'pressToOpen'))} | ${summary(column(key, 'clickToOpen'))} | ` +
-              `${summary(column(key, 'pressToFrame'))} |`);
+              `${summary(column(key, 'interactive'))} | ${summary(column(key, 'pressToOpen'))} | ` +
+              `${summary(column(key, 'clickToOpen'))} | ${summary(column(key, 'pressToFrame'))} |`);
 }
 
 console.log();
-console.log('Where the page\'s start-up goes (medians, ms): its .js and .wasm downloaded at ' +
-            `${median(column('ours', 'downloaded')).toFixed(1)}; the program compiled, started and its window in the ` +
-            `document at ${median(column('ours', 'inDocument')).toFixed(1)}; the first paint with the window at ` +
-            `${median(column('ours', 'firstPaint')).toFixed(1)}. The bare page has no code to download or run.`);
+console.log('Where the page\'s start-up goes (medians, ms): the window, drawn into index.html, in the document at ' +
+            `${median(column('ours', 'inDocument')).toFixed(1)} and first painted at ` +
+            `${median(column('ours', 'firstPaint')).toFixed(1)}; the program's .js and .wasm downloaded at ` +
+            `${median(column('ours', 'downloaded')).toFixed(1)}; the program compiled, started and the window taken ` +
+            `over at ${median(column('ours', 'takenOver')).toFixed(1)}; the early click's box open at ` +
+            `${median(column('ours', 'interactive')).toFixed(1)}. ` +
+            'The bare page has no code to download or run.');
 console.log();
 console.log('| File | Bytes | gzip -9 |');
 console.log('|---|---|---|');
-const shipped = fileSizes(pageFolder, ['index.html', 'sortdemo.js', 'sortdemo.wasm']);
+const shipped = fileSizes(pageFolder, ['index.html', 'sortdemo.js', 'sortdemo.wasm', 'sw.js', 'manifest.webmanifest',
+                                       'icons/192.png', 'icons/512.png']);
 for (const {name, size, gzip} of shipped)
   console.log(`| ${name} | ${size} | ${gzip} |`);
 const total = shipped.reduce((sum, file) => ({size: sum.size + file.size, gzip: sum.gzip + file.gzip}), {size: 0, gzip: 0});
@@ -186,9 +199,15 @@ console.log('| Target | Ours | Reference | Ratio | Limit | |');
 console.log('|---|---|---|---|---|---|');
 const oursStart = median(column('ours', 'firstPaint'));
 const bareStart = median(column('bare', 'firstPaint'));
-const ratio = oursStart / bareStart;
-console.log(`| web start-up (first paint with the window) | ${oursStart.toFixed(1)} ms | ${bareStart.toFixed(1)} ms | ` +
-            `${ratio.toFixed(2)}x | ≤ 1.10x | ${ratio <= 1.1 ? 'MET' : 'MISSED'} |`);
-const press = median(column('ours', 'pressToOpen'));
-console.log(`| web press to box open | ${press.toFixed(2)} ms | ${median(column('bare', 'pressToOpen')).toFixed(2)} ms | | ` +
-            `< 16 ms | ${press < 16 ? 'MET' : 'MISSED'} |`);
+const target = (name, ours, reference, limit, unit = 'ms') => {
+  const ratio = ours / reference;
+  console.log(`| ${name} | ${ours.toFixed(1)} ${unit} | ${reference.toFixed(1)} ${unit} | ${ratio.toFixed(2)}x | ` +
+              `≤ ${limit.toFixed(2)}x | ${ratio <= limit ? 'MET' : 'MISSED'} |`);
+};
+target('web start-up (first paint with the window)', oursStart, bareStart, 1.1);
+target('web interactive (box open), against the bare page\'s first paint', median(column('ours', 'interactive')),
+       bareStart, 1.25);
+target('web press to box open', median(column('ours', 'pressToOpen')), median(column('bare', 'pressToOpen')), 1.1);
+const limitBytes = 50000;
+console.log(`| what ships, gzip -9 | ${(total.gzip / 1000).toFixed(1)} KB | | | ≤ 50 KB | ` +
+            `${total.gzip <= limitBytes ? 'MET' : 'MISSED'} |`);

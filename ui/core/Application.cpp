@@ -19,7 +19,10 @@ void WriteErrorLine(const std::string& title, const std::string& message)
         if (c == '\n' || c == '\r')
             c = ' ';
     }
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), line.empty() ? "error" : line.c_str());
+    // Written whole, not formatted: printf's machinery is most of a small
+    // program's size where code is downloaded (the web page).
+    line = title + ": " + (line.empty() ? "error" : line) + "\n";
+    std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
 }
 

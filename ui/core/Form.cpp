@@ -62,12 +62,18 @@ void TForm::SetClientSize(TSize size)
 std::vector<TControl*> TForm::TabOrderedControls() const
 {
     std::vector<TControl*> ordered = controls_;
-    // Controls without a tab order keep their place after those with one.
-    std::stable_sort(ordered.begin(), ordered.end(), [](const TControl* a, const TControl* b) {
-        const unsigned left = static_cast<unsigned>(a->TabOrder());
-        const unsigned right = static_cast<unsigned>(b->TabOrder());
-        return left < right;
-    });
+    // Controls without a tab order (negative) keep their place after those
+    // with one. An insertion sort, stable: a form holds a handful of
+    // controls, and the library's stable_sort would be some kilobytes of the
+    // code a web page downloads.
+    const auto key = [](const TControl* control) { return static_cast<unsigned>(control->TabOrder()); };
+    for (std::size_t i = 1; i < ordered.size(); ++i) {
+        TControl* const control = ordered[i];
+        std::size_t at = i;
+        for (; at > 0 && key(ordered[at - 1]) > key(control); --at)
+            ordered[at] = ordered[at - 1];
+        ordered[at] = control;
+    }
     return ordered;
 }
 

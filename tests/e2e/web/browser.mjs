@@ -18,12 +18,14 @@ const contentTypes = {
   '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm', // streaming compilation needs this type
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `folder` on 127.0.0.1 at a free port, without caching, so that each
-// load fetches the program anew. Resolves to {url, close}.
+// load fetches the program anew. Resolves to {url, close, serve}; serve(other)
+// serves another folder from then on, as a server does after a new build.
 export function serveFolder(folder) {
-  const root = normalize(folder);
+  let root = normalize(folder);
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
@@ -53,6 +55,7 @@ export function serveFolder(folder) {
       const {port} = server.address();
       resolve({
         url: `http://127.0.0.1:${port}/`,
+        serve: other => { root = normalize(other); },
         close: () => new Promise(done => {
           server.closeAllConnections();
           server.close(() => done());

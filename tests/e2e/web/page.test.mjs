@@ -6,7 +6,7 @@
 
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {mkdirSync} from 'node:fs';
+import {mkdirSync, readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
@@ -14,9 +14,10 @@ import {launchChromium, serveFolder} from './browser.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
 const brokenPageFolder = process.env.SORTDEMO_WEB_BROKEN_PAGE;
+const rebuiltPageFolder = process.env.SORTDEMO_WEB_REBUILT_PAGE;
 const screenshots = process.env.SORTDEMO_WEB_SCREENSHOTS;
-if (!pageFolder || !brokenPageFolder || !screenshots)
-  throw new Error('set SORTDEMO_WEB_PAGE, SORTDEMO_WEB_BROKEN_PAGE and SORTDEMO_WEB_SCREENSHOTS');
+if (!pageFolder || !brokenPageFolder || !rebuiltPageFolder || !screenshots)
+  throw new Error('set SORTDEMO_WEB_PAGE, SORTDEMO_WEB_BROKEN_PAGE, SORTDEMO_WEB_REBUILT_PAGE and SORTDEMO_WEB_SCREENSHOTS');
 
 const kCaption = 'FormMain. Vashtel';
 const kClient = {width: 714, height: 614};
@@ -46,9 +47,13 @@ after(async () => {
 });
 
 // A fresh page with the program's window up and its loop waiting for input.
-// Errors on the page fail the test that made it.
-async function open(url = server.url) {
-  const context = await chromium.browser.createBrowserContext();
+// Errors on the page fail the test that made it. `options.hold`: the
+// program's code is held back until session.release() (the page as it is
+// before the program runs); `options.rewrite(html)`: the page is served
+// changed so; `options.context`: a browser context to use instead of a new
+// (incognito) one.
+async function open(url = server.url, options = {}) {
+  const context = options.context || await chromium.browser.createBrowserContext();
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
@@ -56,12 +61,38 @@ async function open(url = server.url) {
     if (message.type() === 'error' && !message.text().startsWith('Failed to load resource'))
       errors.push(message.text());
   });
-  await page.goto(url);
+  let release = () => {};
+  if (options.hold || options.rewrite) {
+    const held = [];
+    let holding = !!options.hold;
+    release = () => {
+      holding = false;
+      held.splice(0).forEach(request => request.continue());
+    };
+    await page.setRequestInterception(true);
+    page.on('request', async request => {
+      const path = new URL(request.url()).pathname;
+      if (options.rewrite && (path === '/' || path === '/index.html')) {
+        const response = await fetch(request.url());
+        request.respond({status: 200, contentType: 'text/html; charset=utf-8',
+                         body: options.rewrite(await response.text())});
+      } else if (holding && /\.(js|wasm)$/.test(path)) {
+        held.push(request);
+      } else {
+        request.continue();
+      }
+    });
+  }
+  await page.goto(url, {waitUntil: options.hold ? 'domcontentloaded' : 'load'});
   return {
+    release,
     page,
     errors,
     async close() {
-      await context.close();
+      if (options.context)
+        await page.close();
+      else
+        await context.close();
       assert.deepEqual(errors, [], 'errors on the page');
     },
   };
@@ -500,4 +531,249 @@ describe('ending', () => {
     assert.equal(result.status, 1, result.stderr);
     assert.equal(result.stderr, 'SortDemo: no web page to show the window in: the program runs in a browser\n');
   });
+});
+
+// The window and its elements as a tree of tags, attributes and texts, the
+// page's own id of the window left out.
+function windowTree(page) {
+  return page.$eval('.sortdemo-window', root => {
+    // Styles by their declarations, whatever order they were written in.
+    const value = (element, attribute) => attribute.name !== 'style' ? attribute.value :
+      [...element.style].map(name => `${name}: ${element.style.getPropertyValue(name)}`).sort().join('; ');
+    const describe = element => ({
+      tag: element.tagName,
+      attributes: [...element.attributes].filter(a => a.name !== 'data-window-id')
+                    .map(a => `${a.name}=${value(element, a)}`).sort(),
+      text: element.children.length ? undefined : element.textContent,
+      children: [...element.children].map(describe),
+    });
+    return describe(root);
+  });
+}
+
+// What the user sees of the window: its state, its client area's look.
+async function windowLook(page) {
+  const look = await page.$eval('.sortdemo-client', client => {
+    const style = getComputedStyle(client);
+    return {font: style.font, color: style.color, background: style.backgroundColor};
+  });
+  return {...await windowState(page), look};
+}
+
+const buildOf = folder => /var build = '([0-9a-f]+)'/.exec(readFileSync(join(folder, 'index.html'), 'utf8'))[1];
+
+describe('before the program runs', () => {
+  it('shows the window as the program then has it: places, sizes, names, focus, look', async () => {
+    const session = await open(server.url, {hold: true});
+    const {page} = session;
+    try {
+      await page.waitForFunction(() => document.activeElement?.textContent === 'OK', {timeout: kTimeout});
+      const drawn = await windowLook(page);
+      assert.equal(drawn.caption, kCaption);
+      assert.equal(drawn.client.width, kClient.width);
+      assert.deepEqual(drawn.buttons, kButtons);
+      assert.equal(drawn.focused, 'OK');
+      assert.equal(await waitingFor(page), '', 'no program yet');
+      session.release();
+      await waitUntilWaitingFor(page, 'events');
+      assert.deepEqual(await windowLook(page), drawn);
+      assert.equal(await page.$('[data-predrawn]'), null, 'the program took the window over');
+    } finally {
+      await session.close();
+    }
+  });
+
+  it('takes over a window just as the program would have made it', async () => {
+    const made = await open(server.url, {rewrite: html => html.replace(/<main id="desktop">.*?<\/main>/s, '<main id="desktop"></main>')});
+    const adopted = await open();
+    try {
+      await made.page.waitForSelector('.sortdemo-window:not([hidden])', {timeout: kTimeout});
+      await waitUntilWaitingFor(made.page, 'events');
+      await waitUntilWaitingFor(adopted.page, 'events');
+      assert.deepEqual(await windowTree(adopted.page), await windowTree(made.page));
+      assert.deepEqual(await windowLook(adopted.page), await windowLook(made.page));
+    } finally {
+      await made.close();
+      await adopted.close();
+    }
+  });
+
+  // What the user does before the program runs, and what the program then does.
+  const early = [
+    {name: 'a click on Sort array', act: page => clickButton(page, 'Sort array'), ends: false},
+    {name: 'Tab, Tab, Space', act: page => pressKeys(page, ['Tab', 'Tab', 'Space']), ends: false},
+    {name: 'a click on Sort array, then on Cancel',
+     act: async page => { await clickButton(page, 'Sort array'); await clickButton(page, 'Cancel'); }, ends: true},
+  ];
+  for (const {name, act, ends} of early) {
+    it(`delivers ${name} once, in order, when the program runs`, async () => {
+      const session = await open(server.url, {hold: true});
+      const {page} = session;
+      try {
+        await page.waitForFunction(() => document.activeElement?.textContent === 'OK', {timeout: kTimeout});
+        await act(page);
+        await settle(page);
+        assert.deepEqual(await openBox(page), [], 'no box before the program runs');
+        session.release();
+        const box = await waitForBox(page);
+        assert.equal(box.text, kMessage);
+        await page.keyboard.press('Enter');
+        if (ends) {
+          assert.equal((await waitForExit(page)).code, 0);
+        } else {
+          await waitForNoBox(page);
+          await waitUntilWaitingFor(page, 'events');
+          await settle(page);
+          assert.deepEqual(await openBox(page), [], 'one box only');
+          assert.equal((await windowState(page)).focused, 'Sort array');
+        }
+      } finally {
+        await session.close();
+      }
+    });
+  }
+});
+
+describe('as an app', () => {
+  it('is installable: chromium reports no error; the manifest names it, its icons and colours', async () => {
+    // Not incognito: chromium installs nothing from there.
+    const session = await open(server.url, {context: chromium.browser.defaultBrowserContext()});
+    const {page} = session;
+    try {
+      const cdp = await page.createCDPSession();
+      assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+      const {data, errors} = await cdp.send('Page.getAppManifest');
+      assert.deepEqual(errors, []);
+      const manifest = JSON.parse(data);
+      assert.equal(manifest.name, 'SortDemo');
+      assert.equal(manifest.display, 'standalone');
+      assert.deepEqual(manifest.icons.map(icon => icon.sizes), ['192x192', '512x512']);
+      const seen = await page.evaluate(async ({icons, background, theme}) => {
+        const rgb = colour => {
+          const probe = document.createElement('div');
+          probe.style.color = colour;
+          document.body.appendChild(probe);
+          const value = getComputedStyle(probe).color;
+          probe.remove();
+          return value;
+        };
+        const sizes = await Promise.all(icons.map(icon => new Promise((resolve, reject) => {
+          const image = new Image();
+          image.onload = () => resolve(`${image.naturalWidth}x${image.naturalHeight}`);
+          image.onerror = reject;
+          image.src = icon.src;
+        })));
+        return {
+          background: getComputedStyle(document.body).backgroundColor,
+          titleBar: getComputedStyle(document.querySelector('.sortdemo-window')).backgroundColor,
+          meta: rgb(document.querySelector('meta[name="theme-color"]').content),
+          manifestBackground: rgb(background),
+          manifestTheme: rgb(theme),
+          sizes,
+        };
+      }, {icons: manifest.icons, background: manifest.background_color, theme: manifest.theme_color});
+      assert.deepEqual(seen.sizes, ['192x192', '512x512'], 'the icons load at their sizes');
+      assert.equal(seen.manifestBackground, seen.background, 'background_color is the page\'s');
+      assert.equal(seen.manifestTheme, seen.titleBar, 'theme_color is the title bar\'s');
+      assert.equal(seen.meta, seen.titleBar);
+    } finally {
+      await session.close();
+    }
+  });
+
+  it('works offline once visited: a reload with no server starts the program, and Sort array works', async () => {
+    const ownServer = await serveFolder(pageFolder);
+    const session = await open(ownServer.url);
+    const {page} = session;
+    try {
+      await waitUntilWaitingFor(page, 'events');
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: kTimeout});
+      await ownServer.close();
+      await page.reload({waitUntil: 'load'});
+      await page.waitForFunction(() => !document.querySelector('[data-predrawn]'), {timeout: kTimeout});
+      await waitUntilWaitingFor(page, 'events');
+      await clickButton(page, 'Sort array');
+      assert.equal((await waitForBox(page)).text, kMessage);
+      await page.keyboard.press('Enter');
+      await waitForNoBox(page);
+    } finally {
+      await session.close();
+      await ownServer.close();
+    }
+  });
+
+  it('after a new build, serves the new build whole at the next load and removes the old cache', async () => {
+    const ownServer = await serveFolder(pageFolder);
+    const session = await open(ownServer.url);
+    const {page} = session;
+    try {
+      await waitUntilWaitingFor(page, 'events');
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: kTimeout});
+      const [oldBuild, newBuild] = [buildOf(pageFolder), buildOf(rebuiltPageFolder)];
+      assert.notEqual(oldBuild, newBuild);
+      assert.deepEqual(await page.evaluate(() => caches.keys()), [`sortdemo-${oldBuild}`]);
+
+      ownServer.serve(rebuiltPageFolder);
+      const code = [];
+      const collect = response => {
+        if (/\.(js|wasm)\?/.test(response.url()))
+          code.push(response.buffer().then(body => ({url: response.url(), body})));
+      };
+      page.on('response', collect);
+      await page.reload({waitUntil: 'load'});
+      await waitUntilWaitingFor(page, 'events');
+      page.off('response', collect);
+      const rebuilt = `${kCaption}, rebuilt`;
+      assert.equal((await windowState(page)).caption, rebuilt, 'the new build\'s window, and its program');
+      assert.equal(await page.title(), rebuilt);
+      const fetched = await Promise.all(code);
+      assert.deepEqual(fetched.map(file => new URL(file.url).pathname).sort(), ['/sortdemo.js', '/sortdemo.wasm']);
+      for (const {url, body} of fetched) {
+        const {pathname, searchParams} = new URL(url);
+        assert.equal(searchParams.get('build'), newBuild, pathname);
+        assert.ok(body.equals(readFileSync(join(rebuiltPageFolder, pathname))), `${pathname} is the new build's`);
+      }
+      await page.waitForFunction(
+        name => caches.keys().then(names => names.length === 1 && names[0] === name), {timeout: kTimeout},
+        `sortdemo-${newBuild}`);
+      await clickButton(page, 'Sort array');
+      assert.equal((await waitForBox(page)).text, kMessage);
+      await page.keyboard.press('Enter');
+    } finally {
+      await session.close();
+      await ownServer.close();
+    }
+  });
+
+  // Headless chromium opens an installed app in a tab (display-mode stays
+  // "browser"), so the page is served with its standalone rules in force.
+  const standalone = html => html.replaceAll('(display-mode: standalone)', 'all');
+  for (const button of ['OK', 'Cancel']) {
+    it(`in an app window, is the window: no title bar of its own, the client area filling it; ${button} ends it and closes it`,
+       async () => {
+         const session = await open(server.url, {rewrite: standalone});
+         const {page} = session;
+         try {
+           await page.evaluate(() => { window.close = () => { window.closeAsked = true; }; });
+           await waitUntilWaitingFor(page, 'events');
+           const viewport = page.viewport();
+           await page.waitForFunction(
+             width => document.querySelector('.sortdemo-client button').getBoundingClientRect().right === width - 8,
+             {timeout: kTimeout}, viewport.width);
+           const state = await windowState(page);
+           assert.equal(await page.$eval('.sortdemo-titlebar', bar => getComputedStyle(bar).display), 'none');
+           assert.deepEqual(state.client, {left: 0, top: 0, width: viewport.width, height: viewport.height});
+           assert.deepEqual(state.buttons,
+                            kButtons.map(b => ({...b, left: b.left + viewport.width - kClient.width})));
+           assert.equal(state.title, kCaption, 'the app window\'s title is the caption');
+           if (button === 'OK')
+             await page.screenshot({path: join(screenshots, 'page-standalone.png')});
+           await clickButton(page, button);
+           assert.equal((await waitForExit(page)).code, 0);
+           assert.equal(await page.evaluate(() => window.closeAsked), true, 'the app window is closed');
+         } finally {
+           await session.close();
+         }
+       });
+  }
 });

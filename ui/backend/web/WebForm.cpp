@@ -1,11 +1,8 @@
 #include "WebForm.h"
 
-#include "WebColors.h"
 #include "WebPage.h"
+#include "WebStyle.h"
 #include "WebToolkit.h"
-
-#include <algorithm>
-#include <cstdlib>
 
 namespace ui::web {
 
@@ -66,13 +63,8 @@ void WebFormPeer::SetColor(TColor color)
 
 void WebFormPeer::SetFont(const TFont& font, int pixelsPerInch)
 {
-    // Pixel heights in the description are at `pixelsPerInch`; CSS pixels
-    // are at 96, and the browser scales them with the screen.
-    const int designPixels = std::abs(font.Height);
-    const int perInch = pixelsPerInch > 0 ? pixelsPerInch : 96;
-    const int pixels = std::max(1, (designPixels * 96 + perInch / 2) / perInch);
-    sortdemo_form_set_font(id_, font.Name.data(), font.Name.size(), pixels, font.Style.Contains(fsBold),
-                           font.Style.Contains(fsItalic), font.Style.Contains(fsUnderline),
+    sortdemo_form_set_font(id_, font.Name.data(), font.Name.size(), ToCssPixels(font.Height, pixelsPerInch),
+                           font.Style.Contains(fsBold), font.Style.Contains(fsItalic), font.Style.Contains(fsUnderline),
                            font.Style.Contains(fsStrikeOut));
     fontColor_ = font.Color;
     ApplyColors();

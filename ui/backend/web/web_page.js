@@ -5,6 +5,11 @@
 // only queue: every C++ call runs from the one loop, suspended (ASYNCIFY) in
 // sortdemo_page_wait_event or, inside a click's handler, in
 // sortdemo_page_show_box. C++ names elements by small integer ids.
+//
+// The page (index.html) holds the styles, the keyboard's and mouse's rules
+// that need no program, and the main window as drawn when the page was built
+// ([data-predrawn]): the first window and buttons that the program makes
+// take over those elements, with whatever the user clicked meanwhile.
 
 var SortDemoPageLibrary = {
   $SortDemoPage: {
@@ -14,30 +19,30 @@ var SortDemoPageLibrary = {
     modal: 0, // message boxes open
     pageTitle: null,
     desktop: null,
+    early: null, // the drawn window's elements that the user clicked before the program ran
 
-    css: `
-.sortdemo-window { position: absolute; left: 24px; top: 24px; display: flex; flex-direction: column;
-  border: 1px solid #4a5d7a; background: #4a5d7a; box-shadow: 0 4px 16px rgba(0, 0, 0, .35); }
-.sortdemo-window[hidden] { display: none; }
-.sortdemo-titlebar { display: flex; align-items: center; height: 26px; padding: 0 2px 0 8px; color: #fff;
-  font: 12px sans-serif; user-select: none; cursor: default; }
-.sortdemo-titlebar > span { flex: 1; overflow: hidden; white-space: nowrap; text-overflow: ellipsis; }
-.sortdemo-close { width: 30px; height: 22px; border: 0; background: transparent; color: #fff; font: 15px sans-serif; }
-.sortdemo-close:hover { background: #c42b1c; }
-.sortdemo-client { position: relative; overflow: hidden; resize: both; min-width: 16px; min-height: 16px; }
-.sortdemo-client > button { position: absolute; box-sizing: border-box; margin: 0; padding: 0 4px;
-  font: inherit; color: inherit; white-space: nowrap; overflow: hidden; }
-dialog.sortdemo-box { padding: 0; border: 1px solid #4a5d7a; min-width: 180px; max-width: 480px;
-  background: #f0f0f0; color: #000; font: 12px sans-serif; box-shadow: 0 4px 16px rgba(0, 0, 0, .35); }
-dialog.sortdemo-box::backdrop { background: transparent; }
-.sortdemo-box .sortdemo-titlebar { background: #4a5d7a; }
-.sortdemo-box-body { display: flex; gap: 12px; align-items: center; padding: 20px 24px 16px; }
-.sortdemo-box-body p { margin: 0; white-space: pre-wrap; }
-.sortdemo-box-icon { flex: none; width: 28px; height: 28px; border-radius: 50%; background: #c42b1c; color: #fff;
-  font: bold 18px/28px sans-serif; text-align: center; }
-.sortdemo-box-buttons { display: flex; justify-content: flex-end; padding: 0 12px 12px; }
-.sortdemo-box-buttons button { min-width: 80px; height: 24px; font: inherit; }
-`,
+    // The drawn window, if one is still waiting for the program.
+    predrawn: function() {
+      return SortDemoPage.desktop.querySelector('.sortdemo-window[data-predrawn]');
+    },
+
+    // Turns the clicks made before the program ran into events, now that
+    // their elements have ids; elements the program did not take are skipped.
+    postEarly: function() {
+      var page = SortDemoPage;
+      var clicked = page.early || [];
+      page.early = null;
+      clicked.forEach(function(element) {
+        for (var id = 1; id < page.elements.length; ++id) {
+          var record = page.elements[id];
+          if (record && record.button === element)
+            page.post({kind: 1, target: id});
+          else if (record && record.close === element)
+            page.post({kind: 3, target: id});
+        }
+      });
+    },
+
 
     // Strings reach the page as bytes of the program's single-byte character
     // set, read as Latin-1 (as the Linux back end reads them), whose 256
@@ -80,26 +85,6 @@ dialog.sortdemo-box::backdrop { background: transparent; }
       if (SortDemoPage.desktop)
         SortDemoPage.desktop.dataset.waitingFor = what;
     },
-
-    // Tab and Shift+Tab go round the window's buttons, as in a dialog,
-    // instead of leaving for the rest of the page.
-    wrapTab: function(client, event) {
-      if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey)
-        return;
-      var buttons = client.querySelectorAll('button');
-      if (buttons.length === 0)
-        return;
-      var first = buttons[0], last = buttons[buttons.length - 1];
-      var next = null;
-      if (event.shiftKey && document.activeElement === first)
-        next = last;
-      else if (!event.shiftKey && document.activeElement === last)
-        next = first;
-      if (next) {
-        event.preventDefault();
-        next.focus();
-      }
-    },
   },
 
   sortdemo_page_open__deps: ['$SortDemoPage'],
@@ -108,13 +93,9 @@ dialog.sortdemo-box::backdrop { background: transparent; }
       return 0;
     var page = SortDemoPage;
     page.desktop = document.getElementById('desktop') || document.body;
-    page.pageTitle = document.title;
-    if (!document.getElementById('sortdemo-style')) {
-      var style = document.createElement('style');
-      style.id = 'sortdemo-style';
-      style.textContent = page.css;
-      document.head.appendChild(style);
-    }
+    // The page's own name, for when the program's window has gone.
+    var name = document.querySelector('meta[name="application-name"]');
+    page.pageTitle = name ? name.content : document.title;
     return 1;
   },
 
@@ -128,38 +109,40 @@ dialog.sortdemo-box::backdrop { background: transparent; }
   sortdemo_form_create__deps: ['$SortDemoPage'],
   sortdemo_form_create: function() {
     var page = SortDemoPage;
-    var root = document.createElement('section');
-    root.className = 'sortdemo-window';
-    root.hidden = true;
-    var titleBar = document.createElement('div');
-    titleBar.className = 'sortdemo-titlebar';
-    var caption = document.createElement('span');
-    var close = document.createElement('button');
-    close.className = 'sortdemo-close';
-    close.type = 'button';
-    close.tabIndex = -1; // a title bar is not in the window's tab order
-    close.setAttribute('aria-label', 'Close');
-    close.title = 'Close';
-    close.textContent = '\u2715';
-    titleBar.append(caption, close);
-    var client = document.createElement('div');
-    client.className = 'sortdemo-client';
-    root.append(titleBar, client);
-    page.desktop.appendChild(root);
+    var root = page.predrawn(), titleBar, caption, close, client;
+    if (root) {
+      // Already on screen, as the program is about to set it up.
+      titleBar = root.querySelector('.sortdemo-titlebar');
+      caption = titleBar.querySelector('span');
+      close = titleBar.querySelector('.sortdemo-close');
+      client = root.querySelector('.sortdemo-client');
+      page.early = Module['takeEarlyInput'] ? Module['takeEarlyInput']() : [];
+    } else {
+      root = document.createElement('section');
+      root.className = 'sortdemo-window';
+      root.hidden = true;
+      titleBar = document.createElement('div');
+      titleBar.className = 'sortdemo-titlebar';
+      caption = document.createElement('span');
+      close = document.createElement('button');
+      close.className = 'sortdemo-close';
+      close.type = 'button';
+      close.tabIndex = -1; // a title bar is not in the window's tab order
+      close.setAttribute('aria-label', 'Close');
+      close.title = 'Close';
+      close.textContent = '\u2715';
+      titleBar.append(caption, close);
+      client = document.createElement('div');
+      client.className = 'sortdemo-client';
+      root.append(titleBar, client);
+      page.desktop.appendChild(root);
+    }
 
-    var record = {root: root, caption: caption, client: client, width: 0, height: 0, focus: null, observer: null};
+    var record = {root: root, caption: caption, close: close, client: client, width: 0, height: 0, focus: null,
+                  observer: null, drawn: root.hasAttribute('data-predrawn')};
     var id = page.add(record);
     root.dataset.windowId = String(id);
     close.addEventListener('click', function() { page.input({kind: 3, target: id}); });
-    // A click on the window's face keeps the focus on its button. Not on the
-    // resize grip in the corner, whose drag that would cancel.
-    client.addEventListener('mousedown', function(event) {
-      var area = client.getBoundingClientRect();
-      var onGrip = event.clientX >= area.right - 16 && event.clientY >= area.bottom - 16;
-      if (event.target === client && !onGrip)
-        event.preventDefault();
-    });
-    client.addEventListener('keydown', function(event) { page.wrapTab(client, event); });
     // The user drags the resize grip; the program hears of sizes other than
     // the one it set last, and none while the window is hidden.
     record.observer = new ResizeObserver(function(entries) {
@@ -230,6 +213,12 @@ dialog.sortdemo-box::backdrop { background: transparent; }
   sortdemo_form_show__deps: ['$SortDemoPage'],
   sortdemo_form_show: function(id) {
     var record = SortDemoPage.elements[id];
+    if (record.drawn) {
+      // Taken over: from here on it is the program's window like any other.
+      record.drawn = false;
+      record.root.removeAttribute('data-predrawn');
+      record.client.querySelectorAll('button[data-predrawn]').forEach(function(button) { button.remove(); });
+    }
     record.root.hidden = false;
     // A hidden element takes no focus: the button chosen before the window
     // showed gets it now.
@@ -246,9 +235,16 @@ dialog.sortdemo-box::backdrop { background: transparent; }
   sortdemo_button_create: function(formId) {
     var page = SortDemoPage;
     var form = page.elements[formId];
-    var button = document.createElement('button');
-    button.type = 'button';
-    form.client.appendChild(button); // creation order is the tab order
+    // The drawn window's buttons are taken in order, which is the tab order.
+    var button = form.drawn ? form.client.querySelector('button[data-predrawn]') : null;
+    if (button) {
+      button.removeAttribute('data-predrawn');
+      button.removeAttribute('autofocus');
+    } else {
+      button = document.createElement('button');
+      button.type = 'button';
+      form.client.appendChild(button); // creation order is the tab order
+    }
     var id = page.add({button: button, form: form});
     // Space and Enter on the focused button click it, as a click does.
     button.addEventListener('click', function() { page.input({kind: 1, target: id}); });
@@ -281,6 +277,14 @@ dialog.sortdemo-box::backdrop { background: transparent; }
   sortdemo_button_focus__deps: ['$SortDemoPage'],
   sortdemo_button_focus: function(id) {
     var record = SortDemoPage.elements[id];
+    // On the drawn window, a button that the user has moved the focus to
+    // keeps it.
+    var active = document.activeElement;
+    if (record.form.drawn && active !== record.button && active && record.form.client.contains(active) &&
+        active.matches('button')) {
+      record.form.focus = active;
+      return;
+    }
     record.form.focus = record.button;
     if (!record.form.root.hidden)
       record.button.focus();
@@ -292,6 +296,8 @@ dialog.sortdemo-box::backdrop { background: transparent; }
   sortdemo_page_wait_event: function(out) {
     return Asyncify.handleAsync(async function() {
       var page = SortDemoPage;
+      if (page.early)
+        page.postEarly();
       if (page.queue.length === 0) {
         page.setWaiting('events');
         await new Promise(function(resolve) { page.wake = resolve; });

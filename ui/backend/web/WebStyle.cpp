@@ -1,7 +1,8 @@
-#include "WebColors.h"
+#include "WebStyle.h"
 
+#include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cstdlib>
 
 namespace ui::web {
 namespace {
@@ -24,9 +25,22 @@ std::string ToCssColor(TColor color)
         const auto index = static_cast<std::size_t>(SystemColorIndex(color));
         return index < kSystemColors.size() ? kSystemColors[index] : "Window";
     }
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    // By hand: snprintf would bring printf's formatting into the page's code.
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string text = "#";
+    for (int shift = 0; shift < 24; shift += 8) {
+        const unsigned channel = (static_cast<unsigned>(color) >> shift) & 0xFF;
+        text += kDigits[channel >> 4];
+        text += kDigits[channel & 0xF];
+    }
     return text;
+}
+
+int ToCssPixels(int fontHeight, int pixelsPerInch)
+{
+    const int designPixels = std::abs(fontHeight);
+    const int perInch = pixelsPerInch > 0 ? pixelsPerInch : 96;
+    return std::max(1, (designPixels * 96 + perInch / 2) / perInch);
 }
 
 } // namespace ui::web
