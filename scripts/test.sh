@@ -25,6 +25,10 @@ bash scripts/test-windows.sh
 echo "== Web build and tests"
 bash scripts/test-web.sh
 
-echo "== From nothing: the Run command, the Debian package and the Linux tests in fresh Debian 12 and 13 roots"
-bash scripts/test-fresh-roots.sh
+if [ -n "${SORTDEMO_IN_FRESH_ROOT:-}" ]; then
+  echo "== (this is a fresh root already: no fresh roots inside it)"
+else
+  echo "== From nothing: the Run command, the Debian package and the Linux tests in fresh Debian 12 and 13 roots"
+  bash scripts/test-fresh-roots.sh
+fi
 echo "== All tests passed"

@@ -4,8 +4,9 @@
 #   fresh_root_make <suite> <dir>    a new minimal root of the Debian release
 #                                    <suite> (bookworm, trixie) in <dir>
 #   fresh_root_run <dir> <cmd...>    runs a command as root inside, with no
-#                                    display and a clean environment; every
-#                                    process it started ends with it
+#                                    display and a clean environment (but
+#                                    SORTDEMO_IN_FRESH_ROOT=1); every process
+#                                    it started ends with it
 #   fresh_root_clone <dir> <path>    a clone of this repository's HEAD at
 #                                    <path> inside the root
 #   fresh_root_remove <dir>          takes the root away
@@ -91,7 +92,7 @@ fresh_root_run() {
     pivot_root . .host
     exec /usr/sbin/chroot . /bin/sh -c "umount -l /.host && rmdir /.host && cd /root && exec \"\$@\"" sh "$@"
   ' fresh-root "$dir" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    LANG=C.UTF-8 TERM="${TERM:-dumb}" "$@"
+    LANG=C.UTF-8 TERM="${TERM:-dumb}" SORTDEMO_IN_FRESH_ROOT=1 "$@"
 }
 
 fresh_root_remove() {
