@@ -27,7 +27,7 @@ sanitizers=(clang libclang-rt-14-dev valgrind)
 # the Debian package and its checks
 debian_package=(dpkg-dev lintian desktop-file-utils appstream zip)
 # Windows builds, their checks and their runs
-windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 python3-pefile)
+windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 python3-pefile msitools wixl python3-olefile)
 # the benchmarks: Google Benchmark, callgrind, sway for the start-up on
 # Wayland; wine and the compiler of the bare Win32 program for the Windows side
 bench=(libbenchmark-dev valgrind sway nlohmann-json3-dev)
