@@ -31,7 +31,7 @@ windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 pytho
 # the benchmarks: Google Benchmark, callgrind, sway for the start-up on
 # Wayland; wine and the compiler of the bare Win32 program for the Windows side
 bench=(libbenchmark-dev valgrind sway nlohmann-json3-dev)
-bench_windows=(wine64 g++-mingw-w64-x86-64)
+bench_windows=(wine64 g++-mingw-w64-x86-64 g++-mingw-w64-i686)
 # the web page (emscripten) and its tests in headless chromium
 web=(cmake ninja-build emscripten chromium fonts-dejavu-core)
 
