@@ -135,6 +135,43 @@ Clock::time_point TimedClick(e2e::Desktop& screen, e2e::WindowWatcher& watcher, 
     return released;
 }
 
+// The highest resident memory of the process and its descendants: a
+// loader may leave the program to a child (the 32-bit wine's script does,
+// through a namespace of its own).
+std::optional<long> TreePeakKiB(pid_t root)
+{
+    std::map<pid_t, pid_t> parents;
+    if (DIR* proc = opendir("/proc")) {
+        while (const dirent* entry = readdir(proc)) {
+            const pid_t pid = std::atoi(entry->d_name);
+            if (pid <= 0)
+                continue;
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+            // After the command's closing parenthesis: state, then the parent.
+            const std::size_t close = text.rfind(')');
+            if (close == std::string::npos)
+                continue;
+            char state = 0;
+            int parent = 0;
+            if (std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) == 2)
+                parents[pid] = parent;
+        }
+        closedir(proc);
+    }
+    std::optional<long> peak = e2e::StatusKiB(root, "VmHWM");
+    for (const auto& [pid, parent] : parents) {
+        for (pid_t up = parent; up > 1; up = parents.contains(up) ? parents[up] : 0) {
+            if (up != root)
+                continue;
+            if (const auto kib = e2e::StatusKiB(pid, "VmHWM"); kib && (!peak || *kib > *peak))
+                peak = kib;
+            break;
+        }
+    }
+    return peak;
+}
+
 // One run: start, wait for the window, let it settle, read the peak so far
 // (the window's open-and-close cost: closing raises no peak), press Sort
 // array, wait for the box, close the box, close the window, wait for the end.
@@ -286,42 +323,6 @@ std::string WindowsSkipReason(const Options& o, bool is32)
     return {};
 }
 
-// The highest resident memory of the process and its descendants: a
-// loader may leave the program to a child (the 32-bit wine's script does,
-// through a namespace of its own).
-std::optional<long> TreePeakKiB(pid_t root)
-{
-    std::map<pid_t, pid_t> parents;
-    if (DIR* proc = opendir("/proc")) {
-        while (const dirent* entry = readdir(proc)) {
-            const pid_t pid = std::atoi(entry->d_name);
-            if (pid <= 0)
-                continue;
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-            // After the command's closing parenthesis: state, then the parent.
-            const std::size_t close = text.rfind(')');
-            if (close == std::string::npos)
-                continue;
-            char state = 0;
-            int parent = 0;
-            if (std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) == 2)
-                parents[pid] = parent;
-        }
-        closedir(proc);
-    }
-    std::optional<long> peak = e2e::StatusKiB(root, "VmHWM");
-    for (const auto& [pid, parent] : parents) {
-        for (pid_t up = parent; up > 1; up = parents.contains(up) ? parents[up] : 0) {
-            if (up != root)
-                continue;
-            if (const auto kib = e2e::StatusKiB(pid, "VmHWM"); kib && (!peak || *kib > *peak))
-                peak = kib;
-            break;
-        }
-    }
-    return peak;
-}
 
 // The wine session the Windows programs share: a prefix of their own made
 // once, and a server and desktop kept up between runs as a Windows session
