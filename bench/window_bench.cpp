@@ -272,12 +272,21 @@ Options Parse(int argc, char** argv)
 {
     Options o;
     const std::map<std::string, std::string*> paths = {
-        {"--qt-ours", &o.qtOurs},   {"--qt-bare", &o.qtBare},        {"--xlib", &o.xlib},
-        {"--wine", &o.wine},        {"--wineserver", &o.wineserver}, {"--wineprefix", &o.wineprefix},
-        {"--win-ours", &o.winOurs}, {"--win-bare", &o.winBare},      {"--log-dir", &o.logDirectory},
-        {"--win-bare-like", &o.winBareLike},     {"--wine32-script", &o.wine32Script},
-        {"--wineprefix32", &o.wineprefix32},     {"--win32-ours", &o.win32Ours},
-        {"--win32-bare-like", &o.win32BareLike}, {"--win32-bare", &o.win32Bare},
+        {"--qt-ours", &o.qtOurs},
+        {"--qt-bare", &o.qtBare},
+        {"--xlib", &o.xlib},
+        {"--wine", &o.wine},
+        {"--wineserver", &o.wineserver},
+        {"--wineprefix", &o.wineprefix},
+        {"--win-ours", &o.winOurs},
+        {"--win-bare", &o.winBare},
+        {"--log-dir", &o.logDirectory},
+        {"--win-bare-like", &o.winBareLike},
+        {"--wine32-script", &o.wine32Script},
+        {"--wineprefix32", &o.wineprefix32},
+        {"--win32-ours", &o.win32Ours},
+        {"--win32-bare-like", &o.win32BareLike},
+        {"--win32-bare", &o.win32Bare},
     };
     for (int i = 1; i < argc; i += 2) {
         const std::string name = argv[i];
@@ -322,7 +331,6 @@ std::string WindowsSkipReason(const Options& o, bool is32)
     }
     return {};
 }
-
 
 // The wine session the Windows programs share: a prefix of their own made
 // once, and a server and desktop kept up between runs as a Windows session
@@ -477,8 +485,14 @@ int Main(int argc, char** argv)
     };
     const Architecture architectures[] = {
         {false, "64-bit", "wine64", {o.wine}, o.wineprefix, &o.winOurs, &o.winBareLike, &o.winBare},
-        {true, "32-bit", "32-bit wine", {"/bin/bash", o.wine32Script}, o.wineprefix32, &o.win32Ours,
-         &o.win32BareLike, &o.win32Bare},
+        {true,
+         "32-bit",
+         "32-bit wine",
+         {"/bin/bash", o.wine32Script},
+         o.wineprefix32,
+         &o.win32Ours,
+         &o.win32BareLike,
+         &o.win32Bare},
     };
     for (const Architecture& a : architectures) {
         std::string skip = WindowsSkipReason(o, a.is32);

@@ -33,8 +33,8 @@ namespace {
 
 bool SamePath(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) ==
-                                       CSTR_EQUAL;
+    return a.size() == b.size() &&
+           ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
 }
 
 // Read through the shell, as the Start menu reads it.
@@ -52,8 +52,7 @@ void CheckShortcut(Report& report, const std::string& shortcut, const std::strin
                      "the shortcut " + shortcut + " loads")) {
         char target[MAX_PATH] = "";
         link->GetPath(target, MAX_PATH, nullptr, 0);
-        report.Check(SamePath(target, program),
-                     std::string("the shortcut opens ") + program + " (" + target + ")");
+        report.Check(SamePath(target, program), std::string("the shortcut opens ") + program + " (" + target + ")");
         char folder[MAX_PATH] = "";
         link->GetWorkingDirectory(folder, MAX_PATH);
         std::string expected = program.substr(0, program.find_last_of('\\'));
@@ -62,7 +61,8 @@ void CheckShortcut(Report& report, const std::string& shortcut, const std::strin
         char icon[MAX_PATH] = "";
         int index = -1;
         link->GetIconLocation(icon, MAX_PATH, &index);
-        report.Check(icon[0] && index >= 0 && ::ExtractIconExA(icon, -1, nullptr, nullptr, 0) > static_cast<UINT>(index) &&
+        report.Check(icon[0] && index >= 0 &&
+                         ::ExtractIconExA(icon, -1, nullptr, nullptr, 0) > static_cast<UINT>(index) &&
                          ::GetFileAttributesA(icon) != INVALID_FILE_ATTRIBUTES,
                      std::string("the shortcut's icon is there (") + icon + ", " + std::to_string(index) + ")");
         file->Release();
