@@ -28,7 +28,10 @@ WXS = os.path.join(ROOT, 'packaging', 'windows', 'SortDemo.wxs')
 
 def table(msi, name):
     """The rows of a table as dictionaries of its columns."""
-    text = subprocess.run(['msiinfo', 'export', msi, name], check=True, capture_output=True, text=True).stdout
+    # msiinfo writes a table's binary columns (the icon) as files beside it.
+    with tempfile.TemporaryDirectory() as scratch:
+        text = subprocess.run(['msiinfo', 'export', os.path.abspath(msi), name], check=True, capture_output=True,
+                              text=True, cwd=scratch).stdout
     lines = [line.rstrip('\r') for line in text.splitlines() if line.strip()]
     columns = lines[0].split('\t')
     return [dict(zip(columns, line.split('\t') + [''] * len(columns))) for line in lines[3:]]
