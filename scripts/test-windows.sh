@@ -117,6 +117,9 @@ sed -i "s/^project(SortDemo VERSION $version /project(SortDemo VERSION $previous
 previous_msi=$copy/build/win32/SortDemo-$previous-win32.msi
 if ! bash "$copy/scripts/package-windows.sh" >/dev/null || [ ! -f "$previous_msi" ]; then
   fail "package-windows.sh of version $previous in $copy"
+else
+  $python tests/packaging/windows/check_msi.py "$previous_msi" "$copy/build/win32/app/SortDemo.exe" "$previous" ||
+    fail "installer checks of version $previous"
 fi
 # And a package of this version with other bytes, as another commit makes.
 other_msi=build/win32/SortDemo-$version-win32-other.msi
