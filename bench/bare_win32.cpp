@@ -2,12 +2,18 @@
 // with a 714 x 614 client area, our title and one button that shows a
 // message box. Runs under wine beside the Windows build of the program.
 //
+// Built twice: plain, and like ours (BARE_LIKE_OURS: with bare_win32.rc's
+// manifest and version resource, and the common controls initialized as
+// ours initializes them), the fair reference for ours.
+//
 // With the argument "--hold-desktop" it shows nothing and waits: the window
 // benchmark keeps one running so that wine's desktop stays up between runs,
 // as a Windows session's shell does. Without it, wine closes the desktop
 // once the last program ends and whichever program starts next waits for it
 // to start again.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstring>
 
@@ -43,6 +49,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
         return 0;
     }
 
+#ifdef BARE_LIKE_OURS
+    // The manifest's version-6 controls draw in the system's visual style
+    // once initialized.
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    if (!InitCommonControlsEx(&controls))
+        return 1;
+#endif
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = instance;

@@ -5,7 +5,14 @@
 //
 //   window_bench --qt-ours PATH --qt-bare PATH --xlib PATH [--runs N]
 //                [--wine LOADER --wineserver PATH --wineprefix DIR
-//                 --win-ours EXE --win-bare EXE] [--log-dir DIR] [--verbose]
+//                 --win-ours EXE --win-bare-like EXE --win-bare EXE]
+//                [--wine32-script PATH --wineprefix32 DIR --win32-ours EXE
+//                 --win32-bare-like EXE --win32-bare EXE]
+//                [--log-dir DIR] [--verbose]
+// The Windows programs are compared with the bare Win32 window built like
+// them (manifest, version resource, common controls): the 64-bit ones under
+// wine64, the 32-bit ones under the 32-bit wine that the script runs (the
+// project's wine32.sh). The plain bare window is measured beside them.
 #include "Stats.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Desktop.h"
@@ -17,9 +24,13 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <dirent.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -43,6 +54,9 @@ constexpr const char* kSortArray = "btnSoftArray";
 constexpr double kStartUpRatioLimit = 1.10;
 constexpr double kMemoryRatioLimit = 1.10;
 constexpr double kPressToBoxLimitMs = 16.0;
+// Against the bare window built like ours, the work is the same: each of
+// the three within 5 %.
+constexpr double kSameWorkRatioLimit = 1.05;
 
 // After the map, time for the first paint, so that the peak includes it
 // and the button takes clicks.
@@ -121,6 +135,43 @@ Clock::time_point TimedClick(e2e::Desktop& screen, e2e::WindowWatcher& watcher, 
     return released;
 }
 
+// The highest resident memory of the process and its descendants: a
+// loader may leave the program to a child (the 32-bit wine's script does,
+// through a namespace of its own).
+std::optional<long> TreePeakKiB(pid_t root)
+{
+    std::map<pid_t, pid_t> parents;
+    if (DIR* proc = opendir("/proc")) {
+        while (const dirent* entry = readdir(proc)) {
+            const pid_t pid = std::atoi(entry->d_name);
+            if (pid <= 0)
+                continue;
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+            // After the command's closing parenthesis: state, then the parent.
+            const std::size_t close = text.rfind(')');
+            if (close == std::string::npos)
+                continue;
+            char state = 0;
+            int parent = 0;
+            if (std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) == 2)
+                parents[pid] = parent;
+        }
+        closedir(proc);
+    }
+    std::optional<long> peak = e2e::StatusKiB(root, "VmHWM");
+    for (const auto& [pid, parent] : parents) {
+        for (pid_t up = parent; up > 1; up = parents.contains(up) ? parents[up] : 0) {
+            if (up != root)
+                continue;
+            if (const auto kib = e2e::StatusKiB(pid, "VmHWM"); kib && (!peak || *kib > *peak))
+                peak = kib;
+            break;
+        }
+    }
+    return peak;
+}
+
 // One run: start, wait for the window, let it settle, read the peak so far
 // (the window's open-and-close cost: closing raises no peak), press Sort
 // array, wait for the box, close the box, close the window, wait for the end.
@@ -135,7 +186,7 @@ void Measure(const Program& program, e2e::Desktop& screen, e2e::WindowWatcher& w
     } else {
         const double startUp = Milliseconds(window->at - child.Started());
         watcher.Idle(Clock::now() + kSettle);
-        const std::optional<long> peakKiB = e2e::StatusKiB(child.Pid(), "VmHWM");
+        const std::optional<long> peakKiB = TreePeakKiB(child.Pid());
 
         std::optional<double> pressToBox;
         const std::optional<Point> offset = ClientOffset(screen, window->window);
@@ -207,7 +258,13 @@ struct Options {
     std::string wineserver;
     std::string wineprefix;
     std::string winOurs;
+    std::string winBareLike;
     std::string winBare;
+    std::string wine32Script;
+    std::string wineprefix32;
+    std::string win32Ours;
+    std::string win32BareLike;
+    std::string win32Bare;
     std::string logDirectory = ".";
 };
 
@@ -215,9 +272,21 @@ Options Parse(int argc, char** argv)
 {
     Options o;
     const std::map<std::string, std::string*> paths = {
-        {"--qt-ours", &o.qtOurs},   {"--qt-bare", &o.qtBare},        {"--xlib", &o.xlib},
-        {"--wine", &o.wine},        {"--wineserver", &o.wineserver}, {"--wineprefix", &o.wineprefix},
-        {"--win-ours", &o.winOurs}, {"--win-bare", &o.winBare},      {"--log-dir", &o.logDirectory},
+        {"--qt-ours", &o.qtOurs},
+        {"--qt-bare", &o.qtBare},
+        {"--xlib", &o.xlib},
+        {"--wine", &o.wine},
+        {"--wineserver", &o.wineserver},
+        {"--wineprefix", &o.wineprefix},
+        {"--win-ours", &o.winOurs},
+        {"--win-bare", &o.winBare},
+        {"--log-dir", &o.logDirectory},
+        {"--win-bare-like", &o.winBareLike},
+        {"--wine32-script", &o.wine32Script},
+        {"--wineprefix32", &o.wineprefix32},
+        {"--win32-ours", &o.win32Ours},
+        {"--win32-bare-like", &o.win32BareLike},
+        {"--win32-bare", &o.win32Bare},
     };
     for (int i = 1; i < argc; i += 2) {
         const std::string name = argv[i];
@@ -245,15 +314,21 @@ bool Exists(const std::string& path)
     return !path.empty() && stat(path.c_str(), &s) == 0;
 }
 
-// Why the Windows programs cannot run, or empty when they can.
-std::string WindowsSkipReason(const Options& o)
+// Why the 64-bit (or 32-bit) Windows programs cannot run, or empty when
+// they can.
+std::string WindowsSkipReason(const Options& o, bool is32)
 {
-    if (!Exists(o.wine) || !Exists(o.wineserver))
+    if (!Exists(o.wineserver))
         return "wine64 is not installed";
-    if (!Exists(o.winOurs))
-        return o.winOurs.empty() ? "no Windows build given" : o.winOurs + " has not been built";
-    if (!Exists(o.winBare))
-        return o.winBare + " has not been built";
+    if (is32 && !Exists(o.wine32Script))
+        return o.wine32Script.empty() ? "no 32-bit wine given" : o.wine32Script + " is not there";
+    if (!is32 && !Exists(o.wine))
+        return "wine64 is not installed";
+    for (const std::string* exe : is32 ? std::vector{&o.win32Ours, &o.win32BareLike, &o.win32Bare}
+                                       : std::vector{&o.winOurs, &o.winBareLike, &o.winBare}) {
+        if (!Exists(*exe))
+            return exe->empty() ? "no Windows build given" : *exe + " has not been built";
+    }
     return {};
 }
 
@@ -262,15 +337,22 @@ std::string WindowsSkipReason(const Options& o)
 // keeps them.
 class WineSession {
 public:
-    WineSession(const Options& o, const std::vector<std::string>& environment)
-        : wineserver_(o.wineserver), environment_(environment), log_(o.logDirectory + "/wine.log")
+    // `wine` is the loader's command; `holder` a bare program of its kind.
+    WineSession(const Options& o, const std::vector<std::string>& wine, const std::string& holder,
+                const std::vector<std::string>& environment, const std::string& log)
+        : wineserver_(o.wineserver), environment_(environment), log_(log)
     {
         server_.emplace(Spawn({wineserver_, "-f", "-p"}, environment_, log_));
-        ChildProcess boot(Spawn({o.wine, "wineboot", "--init"}, environment_, log_));
+        ChildProcess boot(Spawn(With(wine, {"wineboot", "--init"}), environment_, log_));
         const auto status = boot.WaitForExit(std::chrono::minutes(3));
         if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
             throw std::runtime_error("wineboot failed; see " + log_);
-        desktopHolder_.emplace(Spawn({o.wine, o.winBare, "--hold-desktop"}, environment_, log_));
+        desktopHolder_.emplace(Spawn(With(wine, {holder, "--hold-desktop"}), environment_, log_));
+    }
+    static std::vector<std::string> With(std::vector<std::string> command, const std::vector<std::string>& more)
+    {
+        command.insert(command.end(), more.begin(), more.end());
+        return command;
     }
     ~WineSession()
     {
@@ -294,6 +376,9 @@ struct Pair {
     std::string toolkit;
     std::size_t ours;
     std::size_t bare;
+    // Each figure against the bare one's, press to box too, within this;
+    // zero for the toolkit's own limits.
+    double sameWorkLimit = 0;
 };
 
 void PrintTables(const std::vector<Program>& programs, const std::vector<Samples>& samples,
@@ -324,9 +409,10 @@ void PrintTables(const std::vector<Program>& programs, const std::vector<Samples
             const char* unit;
             double limit;
         };
+        const double same = pair.sameWorkLimit;
         const Row rows[] = {
-            {"start-up", &ours.startUpMs, &bare.startUpMs, "ms", kStartUpRatioLimit},
-            {"peak memory", &ours.peakMiB, &bare.peakMiB, "MiB", kMemoryRatioLimit},
+            {"start-up", &ours.startUpMs, &bare.startUpMs, "ms", same > 0 ? same : kStartUpRatioLimit},
+            {"peak memory", &ours.peakMiB, &bare.peakMiB, "MiB", same > 0 ? same : kMemoryRatioLimit},
         };
         for (const Row& row : rows) {
             const auto o = Summarize(*row.ours);
@@ -342,6 +428,17 @@ void PrintTables(const std::vector<Program>& programs, const std::vector<Samples
         }
         const auto box = Summarize(ours.pressToBoxMs);
         const auto bareBox = Summarize(bare.pressToBoxMs);
+        if (same > 0) {
+            if (!box || !bareBox || bareBox->median <= 0) {
+                std::printf("| %s press to box | n/a | n/a | n/a | ≤ %.2fx | NOT MEASURED |\n", pair.toolkit.c_str(),
+                            same);
+            } else {
+                const double ratio = box->median / bareBox->median;
+                std::printf("| %s press to box | %.2f ms | %.2f ms | %.2fx | ≤ %.2fx | %s |\n", pair.toolkit.c_str(),
+                            box->median, bareBox->median, ratio, same, Verdict(ratio, same, false));
+            }
+            continue;
+        }
         if (!box) {
             std::printf("| %s press to box | n/a | n/a | n/a | < %.0f ms | NOT MEASURED |\n", pair.toolkit.c_str(),
                         kPressToBoxLimitMs);
@@ -373,28 +470,61 @@ int Main(int argc, char** argv)
     };
     std::vector<Pair> pairs = {{"Qt", 0, 1}};
 
-    std::unique_ptr<WineSession> wine;
-    std::string skip = WindowsSkipReason(o);
-    if (skip.empty()) {
+    // Each architecture's programs in a wine session of their own.
+    std::vector<std::unique_ptr<WineSession>> wines;
+    std::vector<std::string> skips;
+    struct Architecture {
+        bool is32;
+        const char* name;
+        const char* wineName;
+        std::vector<std::string> wine;
+        std::string prefix;
+        const std::string* ours;
+        const std::string* like;
+        const std::string* plain;
+    };
+    const Architecture architectures[] = {
+        {false, "64-bit", "wine64", {o.wine}, o.wineprefix, &o.winOurs, &o.winBareLike, &o.winBare},
+        {true,
+         "32-bit",
+         "32-bit wine",
+         {"/bin/bash", o.wine32Script},
+         o.wineprefix32,
+         &o.win32Ours,
+         &o.win32BareLike,
+         &o.win32Bare},
+    };
+    for (const Architecture& a : architectures) {
+        std::string skip = WindowsSkipReason(o, a.is32);
+        if (!skip.empty()) {
+            skips.push_back(std::string(a.name) + ": " + skip);
+            continue;
+        }
         const std::vector<std::string> wineEnvironment = e2e::Environment(
-            {"DISPLAY=" + server.DisplayName(), "WINEPREFIX=" + o.wineprefix,
+            {"DISPLAY=" + server.DisplayName(), "WINEPREFIX=" + a.prefix,
              // Wine's own trace channels, for finding out where its time goes.
              "WINEDEBUG=" + std::string(std::getenv("BENCH_WINEDEBUG") ? std::getenv("BENCH_WINEDEBUG") : "-all"),
-             // No offer to install .NET or HTML support in a fresh prefix.
-             "WINEDLLOVERRIDES=mscoree,mshtml=", "WINESERVER=" + o.wineserver},
+             // No offer to install .NET or HTML support in a fresh prefix,
+             // no menus for this machine's desktop.
+             "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d", "WINESERVER=" + o.wineserver},
             {"WAYLAND_DISPLAY"});
+        const std::string tag = a.is32 ? "32" : "";
         try {
-            std::fprintf(stderr, "window_bench: preparing the wine prefix %s\n", o.wineprefix.c_str());
-            wine = std::make_unique<WineSession>(o, wineEnvironment);
-            pairs.push_back({"Win32 (wine)", programs.size(), programs.size() + 1});
-            programs.push_back(
-                {"SortDemo.exe (wine64)", {o.wine, o.winOurs}, wineEnvironment, o.logDirectory + "/sortdemo_exe.log"});
-            programs.push_back({"bare Win32 window (wine64)",
-                                {o.wine, o.winBare},
-                                wineEnvironment,
-                                o.logDirectory + "/bare_win32.log"});
+            std::fprintf(stderr, "window_bench: preparing the wine prefix %s\n", a.prefix.c_str());
+            wines.push_back(std::make_unique<WineSession>(o, a.wine, *a.plain, wineEnvironment,
+                                                          o.logDirectory + "/wine" + tag + ".log"));
+            const std::string where = std::string(" (") + a.name + ", " + a.wineName + ")";
+            pairs.push_back({std::string("Win32 ") + a.name + " (" + a.wineName + ")", programs.size(),
+                             programs.size() + 1, kSameWorkRatioLimit});
+            const auto with = [&](const std::string& exe) { return WineSession::With(a.wine, {exe}); };
+            programs.push_back({"SortDemo.exe" + where, with(*a.ours), wineEnvironment,
+                                o.logDirectory + "/sortdemo_exe" + tag + ".log"});
+            programs.push_back({"bare Win32 window built like ours" + where, with(*a.like), wineEnvironment,
+                                o.logDirectory + "/bare_win32_like" + tag + ".log"});
+            programs.push_back({"bare Win32 window, plain" + where, with(*a.plain), wineEnvironment,
+                                o.logDirectory + "/bare_win32" + tag + ".log"});
         } catch (const std::exception& e) {
-            skip = e.what();
+            skips.push_back(std::string(a.name) + ": " + e.what());
         }
     }
 
@@ -416,11 +546,15 @@ int Main(int argc, char** argv)
     }
 
     PrintTables(programs, samples, pairs, o.runs);
-    if (!skip.empty()) {
+    for (const std::string& skip : skips) {
+        const std::string name = skip.substr(0, skip.find(':'));
         for (const char* what : {"start-up", "peak memory", "press to box"})
-            std::printf("| Win32 (wine) %s | n/a | n/a | n/a | | NOT MEASURED |\n", what);
-        std::printf("\nThe Windows build was not measured: %s.\n", skip.c_str());
+            std::printf("| Win32 %s %s | n/a | n/a | n/a | | NOT MEASURED |\n", name.c_str(), what);
     }
+    for (const std::string& skip : skips)
+        std::printf("\nA Windows build was not measured: %s.\n", skip.c_str());
+    // The sessions end before the X server that their desktops are on.
+    wines.clear();
     return 0;
 }
 

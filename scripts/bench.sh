@@ -4,8 +4,11 @@
 # build/bench/RESULTS.md. Figures are printed, never judged by the exit
 # code: a missed target does not fail. Takes a few minutes.
 #   bash scripts/bench.sh
-# Runs the Windows build under wine too when build/win64/app/SortDemo.exe
-# and wine64 are there (build it with the win64 preset first).
+# Runs the Windows builds under wine too: the 64-bit one under wine64 when
+# build/win64/app/SortDemo.exe and wine64 are there, the 32-bit one under
+# the 32-bit wine of scripts/wine32.sh when build/win32/app/SortDemo.exe and
+# build/wine32 are there (build them with the win64 and win32 presets, and
+# prepare build/wine32 with scripts/install-deps.sh, first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -159,7 +162,13 @@ wineserver=/usr/lib/wine/wineserver64
 [ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
 if [ -x "$wine" ]; then
   window_args+=(--wine "$wine" --wineserver "$wineserver" --wineprefix "$build/wineprefix"
-    --win-ours "$root/build/win64/app/SortDemo.exe" --win-bare "$bin/bare_win32.exe")
+    --win-ours "$root/build/win64/app/SortDemo.exe" --win-bare-like "$bin/bare_win32_like_ours.exe"
+    --win-bare "$bin/bare_win32.exe")
+fi
+if [ -f "$root/build/wine32/ready" ]; then
+  window_args+=(--wine32-script "$root/scripts/wine32.sh" --wineprefix32 "$build/wineprefix32"
+    --win32-ours "$root/build/win32/app/SortDemo.exe" --win32-bare-like "$bin/bare_win32_32_like_ours.exe"
+    --win32-bare "$bin/bare_win32_32.exe")
 fi
 "$bin/window_bench" "${window_args[@]}" 2>"$logs/window_bench.log" | record
 [ "${PIPESTATUS[0]}" -eq 0 ] || echo "The window benchmark failed: $(tail -1 "$logs/window_bench.log")"

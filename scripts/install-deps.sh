@@ -39,11 +39,11 @@ sanitizers=(clang valgrind)
 deb_build=(dpkg-dev file)
 debian_package=("${deb_build[@]}" lintian desktop-file-utils appstream zip)
 # Windows builds, their checks and their runs
-windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 python3-pefile)
+windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 python3-pefile msitools wixl python3-olefile)
 # the benchmarks: Google Benchmark, callgrind, sway for the start-up on
 # Wayland; wine and the compiler of the bare Win32 program for the Windows side
 bench=(libbenchmark-dev valgrind sway nlohmann-json3-dev)
-bench_windows=(wine64 g++-mingw-w64-x86-64)
+bench_windows=(wine64 g++-mingw-w64-x86-64 g++-mingw-w64-i686)
 # the fresh-root lane: minimal Debian roots made from the archive
 fresh_roots=(mmdebstrap)
 # the web page (emscripten) and its tests in headless chromium

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the 32-bit Windows program (or reuses the build) and packs it with a
-# short read-me into <build>/SortDemo-<version>-win32.zip; prints the zip's
-# path. The files carry the last commit's time, so that the same sources
-# give the same zip (SOURCE_DATE_EPOCH, if set, wins).
+# short read-me into <build>/SortDemo-<version>-win32.zip, and into its
+# installer, <build>/SortDemo-<version>-win32.msi (packaging/windows/);
+# prints the two paths, the zip's first. Both carry the last commit's time,
+# so that the same sources give the same bytes (SOURCE_DATE_EPOCH, if set,
+# wins).
 #   package-windows.sh [BUILD]   BUILD: the win32 preset's build folder,
 #                                build/win32 unless given
 set -euo pipefail
@@ -67,4 +69,25 @@ with zipfile.ZipFile(zip_path, 'w', zipfile.ZIP_DEFLATED) as archive:
         with open(source, 'rb') as data:
             archive.writestr(entry, data.read())
 PYTHON
+
+# wixl takes the files from the folder it runs in, and the cabinet keeps
+# their times, in the local zone.
+msi=$build/SortDemo-$version-win32.msi
+stage=$(mktemp -d)
+trap 'rm -f "$readme"; rm -rf "$stage"' EXIT
+cp "$exe" "$stage/SortDemo.exe"
+cp app/icon/SortDemo.ico "$stage/SortDemo.ico"
+touch -d "@$epoch" "$stage/SortDemo.exe" "$stage/SortDemo.ico"
+identity=$PWD/packaging/windows/msi_identity.py
+size_kib=$((($(stat -c %s "$exe") + 1023) / 1024))
+(cd "$stage" && TZ=UTC wixl --arch x86 --define Version="$version" \
+  --define ProductCode="$(/usr/bin/python3 "$identity" product-code "$version")" \
+  --define SizeKiB="$size_kib" \
+  --output package.msi "$OLDPWD/packaging/windows/SortDemo.wxs")
+# wixl leaves the file's version out; with it, a repair or an upgrade
+# replaces the file by Windows Installer's rules for versioned files.
+msibuild "$stage/package.msi" -q "UPDATE \`File\` SET \`Version\` = '$version.0', \`Language\` = '1033'"
+/usr/bin/python3 "$identity" seal "$stage/package.msi" "$epoch"
+mv "$stage/package.msi" "$msi"
 echo "$zip"
+echo "$msi"

@@ -2,6 +2,7 @@
 # Builds the installable forms of the program:
 #   build/linux/sortdemo_<version>_amd64.deb   the Linux program as a Debian package
 #   build/win32/SortDemo-<version>-win32.zip   the 32-bit Windows program and a read-me
+#   build/win32/SortDemo-<version>-win32.msi   its Windows installer
 # package.sh [deb|windows|all]: which of them (default all); each installs
 # only what it needs.
 set -euo pipefail

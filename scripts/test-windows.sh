@@ -55,14 +55,17 @@ for refused in IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE IMAGE_DLLCHARACTERISTICS_NX
   fi
 done
 
-echo "== The Windows zip"
+echo "== The Windows zip and installer"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/win32/CMakeCache.txt)
-if ! zip=$(bash scripts/package-windows.sh); then
+zip=build/win32/SortDemo-$version-win32.zip
+msi=build/win32/SortDemo-$version-win32.msi
+if ! packages=$(bash scripts/package-windows.sh); then
   fail "package-windows.sh"
-elif [ "$zip" != "build/win32/SortDemo-$version-win32.zip" ]; then
-  fail "package-windows.sh made \"$zip\", not build/win32/SortDemo-$version-win32.zip"
+elif [ "$packages" != "$zip"$'\n'"$msi" ]; then
+  fail "package-windows.sh made \"$packages\", not $zip and $msi"
 else
   $python tests/packaging/windows/check_zip.py "$zip" build/win32/app/SortDemo.exe "$version" || fail "zip checks"
+  $python tests/packaging/windows/check_msi.py "$msi" build/win32/app/SortDemo.exe "$version" || fail "installer checks"
 fi
 
 echo "== The zip checks refuse a SortDemo.exe that carries debug information and symbols"
@@ -81,14 +84,15 @@ for refused in 'SortDemo.exe carries no debug information' 'SortDemo.exe carries
 done
 
 # Nothing of the time, the folders or the file times of a build may reach
-# the zip: a copy of the sources, built again elsewhere, gives the same bytes.
-echo "== The zip again, from a copy of the sources built in another folder: the same bytes"
+# the zip or the installer: a copy of the sources, built again elsewhere,
+# gives the same bytes.
+echo "== The zip and the installer again, from a copy of the sources built in another folder: the same bytes"
 copy=build/again
 copy_sources "$copy"
 if ! SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) bash "$copy/scripts/package-windows.sh" >/dev/null; then
   fail "package-windows.sh in $copy"
 else
-  for file in "${zip#build/win32/}" app/SortDemo.exe app/SortDemo.exe.debug; do
+  for file in "${zip#build/win32/}" "${msi#build/win32/}" app/SortDemo.exe app/SortDemo.exe.debug; do
     if cmp -s "build/win32/$file" "$copy/build/win32/$file"; then
       echo "ok   $copy/build/win32/$file is build/win32/$file, byte for byte"
     else
@@ -96,6 +100,31 @@ else
     fi
   done
 fi
+
+# The installer tests upgrade from an older SortDemo: the same copy, built
+# again with a lower version (which only the version resource and the
+# packages carry).
+IFS=. read -r major minor patch <<<"$version"
+if [ "$patch" -gt 0 ]; then
+  previous=$major.$minor.$((patch - 1))
+elif [ "$minor" -gt 0 ]; then
+  previous=$major.$((minor - 1)).0
+else
+  previous=$((major - 1)).9.0
+fi
+echo "== SortDemo $previous, to upgrade from"
+sed -i "s/^project(SortDemo VERSION $version /project(SortDemo VERSION $previous /" "$copy/CMakeLists.txt"
+previous_msi=$copy/build/win32/SortDemo-$previous-win32.msi
+if ! bash "$copy/scripts/package-windows.sh" >/dev/null || [ ! -f "$previous_msi" ]; then
+  fail "package-windows.sh of version $previous in $copy"
+else
+  $python tests/packaging/windows/check_msi.py "$previous_msi" "$copy/build/win32/app/SortDemo.exe" "$previous" ||
+    fail "installer checks of version $previous"
+fi
+# And a package of this version with other bytes, as another commit makes.
+other_msi=build/win32/SortDemo-$version-win32-other.msi
+cp "$msi" "$other_msi"
+$python packaging/windows/msi_identity.py seal "$other_msi" "$(($(git log -1 --format=%ct) + 1))"
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The lane that runs: its wine and wineserver, as commands.
@@ -178,11 +207,125 @@ lane() {
   echo "== The $bits-bit lane took $((SECONDS - started)) s"
 }
 
+# A Windows path (through wine's drive Z:) of a file here.
+windows_path() {
+  local path
+  path=$(realpath "$1")
+  echo "Z:${path//\//\\}"
+}
+
+# msiexec <what> <expected exit codes> <msiexec arguments...>: one run of
+# Windows Installer, quiet, with its log; then waits for wine to end, so
+# that the registry is on disk. The codes are a regular expression.
+msiexec() {
+  local what=$1 expected=$2 status
+  shift 2
+  msiexec_log=$msi_out/msiexec-$((++msiexec_runs)).log
+  set +e
+  timeout 300 "${wine[@]}" msiexec "$@" /qn /l*v "$(windows_path "$msi_out")\\${msiexec_log##*/}" >/dev/null 2>&1
+  status=$?
+  set -e
+  "${wineserver[@]}" -w
+  if [[ $status =~ ^($expected)$ ]]; then
+    echo "ok   $what (exit code $status)"
+  else
+    fail "$what: exit code $status, not $expected (log: ${msiexec_log#"$root"/})"
+  fi
+}
+
+# installed <what> <exe> <version>: SortDemo installed as it should be;
+# sets installed_exe and shortcut to their Windows paths.
+installed() {
+  local output
+  installed_exe= shortcut=
+  if output=$($python tests/packaging/windows/check_install.py installed "$WINEPREFIX" "$2" app/icon/SortDemo.ico "$3"); then
+    echo "${output%$'\n'*}"
+    installed_exe=$(tail -1 <<<"$output" | cut -f1)
+    shortcut=$(tail -1 <<<"$output" | cut -f2)
+  else
+    echo "$output"
+    fail "$1: SortDemo $3 is not installed as it should be"
+  fi
+}
+
+removed() {
+  $python tests/packaging/windows/check_install.py removed "$WINEPREFIX" "$msi_out/before.json" "$version" ||
+    fail "$1: something of SortDemo is left"
+}
+
+# msi_lane <bits> <build folder> <run the installed program: yes|no> <wine...>
+# -- <wineserver...>: the installer in a new prefix: installs, repairs,
+# refuses, removes, upgrades and refuses to downgrade.
+msi_lane() {
+  local bits=$1 build_out=$2 run_installed=$3 started=$SECONDS
+  local this=$root/$msi older=$root/$previous_msi code
+  code=$($python packaging/windows/msi_identity.py product-code "$version")
+  shift 3
+  wine=()
+  while [ "$1" != -- ]; do wine+=("$1") && shift; done
+  shift
+  wineserver=("$@")
+  msi_out=$build_out/msi
+  msiexec_runs=0
+  rm -rf "$msi_out"
+  mkdir -p "$msi_out"
+  # No menus or icons for the desktop of this machine: wine would make them
+  # for the shortcut, outside the prefix.
+  local overrides=$WINEDLLOVERRIDES
+  export WINEPREFIX=$msi_out/prefix WINEARCH=win$bits WINEDLLOVERRIDES="$overrides;winemenubuilder.exe=d"
+  "${wine[@]}" wineboot -i >"$msi_out/wineboot.log" 2>&1 || true
+  "${wineserver[@]}" -w
+  $python tests/packaging/windows/check_install.py snapshot "$WINEPREFIX" "$msi_out/before.json"
+
+  msiexec "$bits-bit: msiexec /i installs SortDemo $version" 0 /i "$(windows_path "$this")"
+  installed "$bits-bit: after the installation" build/win32/app/SortDemo.exe "$version"
+  if [ -n "$installed_exe" ]; then
+    (cd "$build_out/app" && timeout 300 "${wine[@]}" sortdemo_driver.exe --installed "$installed_exe" \
+      --shortcut "$shortcut" --run "$run_installed") || fail "$bits-bit: the installed SortDemo and its shortcut"
+  fi
+  msiexec "$bits-bit: the same package again: nothing to do" 0 /i "$(windows_path "$this")"
+  installed "$bits-bit: after the same package again" build/win32/app/SortDemo.exe "$version"
+  # Windows refuses another package of an installed product (1638); wine 8
+  # installs it again over the first.
+  msiexec "$bits-bit: another package of the same version: refused or installed again" '0|1638' \
+    /i "$(windows_path "$root/$other_msi")"
+  installed "$bits-bit: after the other package of the same version" build/win32/app/SortDemo.exe "$version"
+  # As the installed-apps list removes it: by its product code.
+  msiexec "$bits-bit: msiexec /x removes it" 0 /x "$code"
+  removed "$bits-bit: after the removal"
+
+  msiexec "$bits-bit: msiexec /i installs SortDemo $previous" 0 /i "$(windows_path "$older")"
+  installed "$bits-bit: SortDemo $previous" "$copy/build/win32/app/SortDemo.exe" "$previous"
+  msiexec "$bits-bit: SortDemo $version upgrades it" 0 /i "$(windows_path "$this")"
+  installed "$bits-bit: after the upgrade" build/win32/app/SortDemo.exe "$version"
+  # The package's launch condition stops it, with the message that
+  # check_msi.py reads in the package (Windows logs it and ends with 1603;
+  # wine 8 logs no message and ends with 67).
+  msiexec "$bits-bit: going back to SortDemo $previous is refused" '[1-9][0-9]*' /i "$(windows_path "$older")"
+  if tr -d '\0' <"$msiexec_log" | grep -q "Action start .*: InstallFiles\."; then
+    fail "$bits-bit: the refused package got as far as installing files (${msiexec_log#"$root"/})"
+  else
+    echo "ok   $bits-bit: it was stopped before any file was installed"
+  fi
+  installed "$bits-bit: after the refused downgrade" build/win32/app/SortDemo.exe "$version"
+  msiexec "$bits-bit: msiexec /x removes the upgraded SortDemo" 0 /x "$code"
+  removed "$bits-bit: after the upgrade's removal"
+
+  "${wineserver[@]}" -k >/dev/null 2>&1 || true
+  wineserver=()
+  export WINEDLLOVERRIDES=$overrides
+  echo "== The $bits-bit installer lane took $((SECONDS - started)) s"
+}
+
 echo "== The 64-bit program end to end under wine64"
 lane 64 "$root/build/win64" /usr/lib/wine/wine64 -- /usr/lib/wine/wineserver
+echo "== The installer under wine64 (the installed 32-bit program is run by the 32-bit lane)"
+msi_lane 64 "$root/build/win64" no /usr/lib/wine/wine64 -- /usr/lib/wine/wineserver
 
 echo "== The 32-bit program end to end under 32-bit wine ($(bash scripts/wine32.sh --mode))"
 lane 32 "$root/build/win32" bash "$root/scripts/wine32.sh" -- bash "$root/scripts/wine32.sh" --wineserver
+echo "== The installer under 32-bit wine"
+msi_lane 32 "$root/build/win32" yes bash "$root/scripts/wine32.sh" -- bash "$root/scripts/wine32.sh" --wineserver
 
 # Same wine, same fonts, same screen: the two programs draw the same pixels.
 # (Not the shots with the box: in those the Sort array button under the

@@ -332,23 +332,37 @@ private:
 
 } // namespace
 
+namespace {
+
+// The window, its box, the keyboard and resizing in one run, ended by Cancel.
+void WholeWindowRun(Report& report, const std::string& program, const Layout& layout, const char* screenshot)
+{
+    MainRun main(report, program, layout);
+    if (!main.Start("run 1"))
+        return;
+    main.CheckWindow();
+    main.CheckInitialFocus();
+    main.CheckTextScale();
+    main.CheckAccessibility();
+    main.CheckBackgroundPixel();
+    if (screenshot)
+        main.Screenshot(screenshot);
+    main.ClickSortArrayRepeatedly();
+    main.UseKeyboard();
+    main.Resize();
+    main.End("run 1: a click on Cancel", [](MainRun& run) { Click(run.Button(kCancel)); });
+}
+
+} // namespace
+
+void InstalledProgramRun(Report& report, const std::string& program, const Layout& layout)
+{
+    WholeWindowRun(report, program, layout, nullptr);
+}
+
 void DesignResolutionRuns(Report& report, const std::string& program, const Layout& layout)
 {
-    {
-        MainRun main(report, program, layout);
-        if (main.Start("run 1")) {
-            main.CheckWindow();
-            main.CheckInitialFocus();
-            main.CheckTextScale();
-            main.CheckAccessibility();
-            main.CheckBackgroundPixel();
-            main.Screenshot("window.bmp");
-            main.ClickSortArrayRepeatedly();
-            main.UseKeyboard();
-            main.Resize();
-            main.End("run 1: a click on Cancel", [](MainRun& run) { Click(run.Button(kCancel)); });
-        }
-    }
+    WholeWindowRun(report, program, layout, "window.bmp");
 
     struct Ending {
         const char* name;

@@ -51,6 +51,9 @@ constexpr Layout kLayouts[] = {
 // Every check, at the resolution the form is designed at.
 void DesignResolutionRuns(Report& report, const std::string& program, const Layout& layout);
 
+// The main window's checks on a program installed elsewhere.
+void InstalledProgramRun(Report& report, const std::string& program, const Layout& layout);
+
 // Size, placement and text at a higher resolution, where every one of them
 // must scale.
 void ScaledRun(Report& report, const std::string& program, const Layout& layout);
