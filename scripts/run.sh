@@ -27,11 +27,11 @@ PRIVATE_X_SCREEN=1024x768x24 start_private_x wm   # title bars, so the screensho
 "$program" &
 app=$!
 
-wait_for 30 "the main window" main_window
+wait_for 120 "the main window" main_window   # a first start on a fresh machine builds font caches
 main=$(main_window)
 
 click_button "$main" btnSoftArray
-wait_for 30 "the message box" box_open
+wait_for 60 "the message box" box_open
 sleep 0.3
 import -window root "$screenshot"
 echo "Screenshot of the window with its message box: $screenshot"
