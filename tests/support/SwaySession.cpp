@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <stdexcept>
 #include <thread>
 
@@ -291,8 +292,20 @@ SwaySession::~SwaySession()
 
 std::vector<std::string> SwaySession::ClientEnvironment() const
 {
-    return WithVariables(ChildEnvironment(std::nullopt),
-                {"WAYLAND_DISPLAY=" + displayName_, "XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + directory_.Path()});
+    std::vector<std::string> environment = WithVariables(
+        ChildEnvironment(std::nullopt),
+        {"WAYLAND_DISPLAY=" + displayName_, "XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + directory_.Path()});
+    // The sanitizers read their suppressions as the program's user.
+    static const std::regex suppressions("suppressions=(?:'([^']*)'|([^:]*))");
+    for (std::string& variable : environment) {
+        std::smatch found;
+        if (variable.substr(0, variable.find('=')).ends_with("SAN_OPTIONS") &&
+            std::regex_search(variable, found, suppressions)) {
+            const std::string path = found[1].matched ? found[1].str() : found[2].str();
+            variable = found.prefix().str() + "suppressions='" + StagedForClient(path) + "'" + found.suffix().str();
+        }
+    }
+    return environment;
 }
 
 std::string SwaySession::StagedForClient(const std::string& path) const
