@@ -105,6 +105,21 @@ async function openProgram() {
   return session;
 }
 
+// The page from a server of its own, visited once so that its service
+// worker controls it: `body(page, server)`, then both are closed.
+async function withControlledPage(body) {
+  const ownServer = await serveFolder(pageFolder);
+  const session = await open(ownServer.url);
+  try {
+    await waitUntilWaitingFor(session.page, 'events');
+    await session.page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: kTimeout});
+    await body(session.page, ownServer);
+  } finally {
+    await session.close();
+    await ownServer.close();
+  }
+}
+
 // What the program's loop is suspended in: 'events' (idle, waiting for the
 // user), 'box' (a handler blocked in a message box) or '' (running).
 function waitingFor(page) {
@@ -682,12 +697,7 @@ describe('as an app', () => {
   });
 
   it('works offline once visited: a reload with no server starts the program, and Sort array works', async () => {
-    const ownServer = await serveFolder(pageFolder);
-    const session = await open(ownServer.url);
-    const {page} = session;
-    try {
-      await waitUntilWaitingFor(page, 'events');
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: kTimeout});
+    await withControlledPage(async (page, ownServer) => {
       await ownServer.close();
       await page.reload({waitUntil: 'load'});
       await page.waitForFunction(() => !document.querySelector('[data-predrawn]'), {timeout: kTimeout});
@@ -696,19 +706,11 @@ describe('as an app', () => {
       assert.equal((await waitForBox(page)).text, kMessage);
       await page.keyboard.press('Enter');
       await waitForNoBox(page);
-    } finally {
-      await session.close();
-      await ownServer.close();
-    }
+    });
   });
 
   it('after a new build, serves the new build whole at the next load and removes the old cache', async () => {
-    const ownServer = await serveFolder(pageFolder);
-    const session = await open(ownServer.url);
-    const {page} = session;
-    try {
-      await waitUntilWaitingFor(page, 'events');
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: kTimeout});
+    await withControlledPage(async (page, ownServer) => {
       const [oldBuild, newBuild] = [buildOf(pageFolder), buildOf(rebuiltPageFolder)];
       assert.notEqual(oldBuild, newBuild);
       assert.deepEqual(await page.evaluate(() => caches.keys()), [`sortdemo-${oldBuild}`]);
@@ -739,10 +741,7 @@ describe('as an app', () => {
       await clickButton(page, 'Sort array');
       assert.equal((await waitForBox(page)).text, kMessage);
       await page.keyboard.press('Enter');
-    } finally {
-      await session.close();
-      await ownServer.close();
-    }
+    });
   });
 
   // Headless chromium opens an installed app in a tab (display-mode stays
