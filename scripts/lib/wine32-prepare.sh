@@ -44,7 +44,7 @@ want_stamp() {
     "$dir/qemu-i386" --version 2>/dev/null | head -1
   fi
 }
-if [ -f "$dir/ready" ] && [ -x "$sysroot/usr/lib/wine/wine" ] &&
+if [ -f "$dir/ready" ] && [ -x "$sysroot/usr/lib/wine/wine" ] && [ -e "$sysroot/lib/i386-linux-gnu/ld-linux.so.2" ] &&
   { runs_i386 || [ -x "$dir/qemu-i386" ]; } && [ "$(want_stamp)" = "$(cat "$dir/ready")" ]; then
   say "the private 32-bit wine $version in build/wine32 is up to date"
   exit 0
@@ -125,6 +125,12 @@ zlib=$sysroot.new/usr/i686-w64-mingw32/lib/zlib1.dll
   head -c 16 /dev/zero
   tail -c +97 "$zlib"
 } >"$sysroot.new/usr/lib/i386-linux-gnu/wine/i386-windows/zlib1.dll"
+# Debian 13's packages put everything under /usr and leave /lib to the
+# system's merged-/usr links; the sysroot gets them too, so that the loader
+# and the libraries are where a Debian system has them.
+for top in bin lib sbin; do
+  [ -e "$sysroot.new/$top" ] || ln -s "usr/$top" "$sysroot.new/$top"
+done
 mv "$sysroot.new" "$sysroot"
 private_apt clean
 step_done
