@@ -39,8 +39,10 @@ UNINSTALL = r'Software\Microsoft\Windows\CurrentVersion\Uninstall'
 # Where a 32-bit package's entries go in a 64-bit prefix, and in a 32-bit one.
 UNINSTALL_ROOTS = (r'Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall', UNINSTALL)
 # Wine records the display adapters, monitors and network cards it finds
-# anew at each start.
+# anew at each start (wine 10 writes the device classes under the control
+# set that CurrentControlSet links to).
 VOLATILE = (r'HKLM\System\CurrentControlSet\Control\Class' + '\\',
+            r'HKLM\System\ControlSet001\Control\Class' + '\\',
             r'HKLM\Software\Microsoft\Windows NT\CurrentVersion\NetworkCards')
 PUBLISHER = 'SortDemo developers'
 
