@@ -18,17 +18,16 @@
 
 fresh_root_cache=${FRESH_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sortdemo-fresh-root}
 
+source "$(dirname "${BASH_SOURCE[0]}")/debian-archive.sh"
+
 # The machine's Debian entries with its own release's name replaced by
-# <suite>'s, in the one-line format: "deb URI SUITE COMPONENTS", one a line.
+# <suite>'s, in the one-line format: "deb URI SUITE COMPONENT", one a line.
 fresh_root_sources() {
-  local suite=$1 codename uri release components
-  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-  while read -r uri release components; do
-    case $release in
-      "$codename" | "$codename"-*) echo "deb $uri ${release/#$codename/$suite} $components" ;;
-    esac
-  done < <(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Target-Of: deb' \
-    'Identifier: Packages' | sort -u)
+  local suite=$1 codename uri release component
+  codename=$(debian_codename)
+  while read -r uri release component; do
+    echo "deb $uri ${release/#$codename/$suite} $component"
+  done < <(debian_archive_entries)
 }
 
 fresh_root_make() {

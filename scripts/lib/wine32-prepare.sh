@@ -31,7 +31,8 @@ step_done() { say "  done in $((SECONDS - step_start)) s"; }
 
 version=$(dpkg-query -W -f='${Version}' wine64 2>/dev/null) ||
   die "the machine's wine64 is not installed; run bash scripts/install-deps.sh"
-codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+source scripts/lib/debian-archive.sh
+codename=$(debian_codename)
 [ -n "$codename" ] || die "no VERSION_CODENAME in /etc/os-release"
 
 # Can the kernel run 32-bit x86 code? Asked of the sysroot's own dynamic
@@ -77,10 +78,6 @@ CONF
   local keyring=/usr/share/keyrings/debian-archive-keyring.gpg signed_by= uri suite components entries=0
   [ -f "$keyring" ] && signed_by="Signed-By: $keyring"
   while read -r uri suite components; do
-    case $suite in
-      "$codename" | "$codename"-*) ;;
-      *) continue ;;
-    esac
     printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: %s\nArchitectures: i386\n%s\n\n' \
       "$uri" "$suite" "$components" "$signed_by"
     if [ "$suite" = "$codename" ]; then
@@ -88,8 +85,7 @@ CONF
         "$uri" "$suite" "$components" "$signed_by"
     fi
     entries=$((entries + 1))
-  done < <(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Target-Of: deb' \
-    'Identifier: Packages' | sort -u) >"$apt/sources.list.d/debian.sources"
+  done < <(debian_archive_entries) >"$apt/sources.list.d/debian.sources"
   [ "$entries" -gt 0 ] || die "the machine's apt sources name no entry for Debian $codename"
 }
 
