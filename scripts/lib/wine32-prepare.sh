@@ -40,7 +40,7 @@ codename=$(debian_codename)
 runs_i386() { "$sysroot/lib/i386-linux-gnu/ld-linux.so.2" --version >/dev/null 2>&1; }
 
 want_stamp() {
-  echo "wine32 $version"
+  echo "wine32 $version with fonts-wine"
   if [ -d "$sysroot" ] && ! runs_i386; then
     "$dir/qemu-i386" --version 2>/dev/null | head -1
   fi
@@ -96,10 +96,13 @@ step_done
 
 step "downloading wine32 $version and its i386 libraries (about 140 MB, the largest step)"
 # With the X extensions the machine's 64-bit wine also finds, so that both
-# draw alike (antialiased text through XRender, monitors through XRandR).
+# draw alike (antialiased text through XRender, monitors through XRandR),
+# and with wine's own fonts (Tahoma and the rest): this wine reads them from
+# its own data folder, the sysroot's, where wine32 leaves an empty fonts
+# folder, and without them it draws a form's Tahoma in another typeface.
 # Nothing left over from an earlier, broken-off download is unpacked.
 private_apt clean
-private_apt install --download-only -y -qq "wine32=$version" \
+private_apt install --download-only -y -qq "wine32=$version" "fonts-wine=$version" \
   libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3 libxxf86vm1 >/dev/null
 debs=("$apt"/cache/archives/*.deb)
 say "  ${#debs[@]} packages, $(du -sh "$apt/cache/archives" | cut -f1)"
