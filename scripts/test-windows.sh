@@ -335,10 +335,12 @@ echo "== The 32-bit program's windows look as the 64-bit one's"
 # The form's Tahoma: wine's own, which both wines find (wine 10) or neither
 # (Debian 12's wine 8); one without the other draws another typeface.
 has_tahoma() { grep -q '^"Tahoma (TrueType)"=' "build/$1/wineprefix/system.reg" && echo yes || echo no; }
-if [ "$(has_tahoma win32)" = "$(has_tahoma win64)" ]; then
-  echo "ok   wine's Tahoma in both wines, or in neither (in both: $(has_tahoma win64))"
+tahoma32=$(has_tahoma win32)
+tahoma64=$(has_tahoma win64)
+if [ "$tahoma32" = "$tahoma64" ]; then
+  echo "ok   wine's Tahoma in both wines, or in neither (in both: $tahoma64)"
 else
-  fail "wine's Tahoma: the 32-bit wine $(has_tahoma win32), the 64-bit one $(has_tahoma win64)"
+  fail "wine's Tahoma: the 32-bit wine $tahoma32, the 64-bit one $tahoma64"
 fi
 for shot in window window-144dpi error; do
   if differ=$(compare -metric AE "build/win32/$shot.png" "build/win64/$shot.png" null: 2>&1); then
