@@ -20,38 +20,10 @@ exe=$build/app/SortDemo.exe
 zip=$build/SortDemo-$version-win32.zip
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || stat -c %Y "$exe")}
 
-title="SortDemo $version for Windows"
-readme=$(mktemp)
-trap 'rm -f "$readme"' EXIT
-# Notepad before Windows 10 1809 shows a file without CR as one long line.
-sed 's/$/\r/' >"$readme" <<TEXT
-$title
-${title//?/=}
-
-SortDemo is a small demonstration program. Its window, "FormMain. Vashtel",
-has three buttons:
-
-  Sort array   fills an array of 100 pseudo-random integers, sorts it with a
-               bubble sort, checks the order and says "Array is sorted." in a
-               message box.
-  OK, Cancel   close the window and end the program.
-
-Running it
-  SortDemo.exe needs nothing installed: unpack it anywhere and start it. It
-  runs on 32-bit and 64-bit Windows, reads no settings and writes no files.
-  To remove it, delete it.
-
-Keyboard
-  Tab, Shift+Tab       move between the buttons; OK has the focus at start
-  Space or Enter       press the focused button
-  Enter, Space or Esc  close the message box
-  Alt+F4               close the window
-
-The buttons and the message are standard Windows controls, so screen readers
-announce them. The window is drawn at each monitor's scale (125 %, 150 %,
-200 % and so on) with sharp text, and redraws itself when moved to a monitor
-with another scale.
-TEXT
+# The read-me and the installer's description carry the texts of
+# packaging/texts.cmake; configuring the build wrote them.
+readme=$build/packaging/README.txt
+wxs=$(realpath "$build/packaging/SortDemo.wxs")
 
 rm -f "$zip"
 /usr/bin/python3 - "$zip" "$epoch" "$exe" "$readme" <<'PYTHON'
@@ -74,7 +46,7 @@ PYTHON
 # their times, in the local zone.
 msi=$build/SortDemo-$version-win32.msi
 stage=$(mktemp -d)
-trap 'rm -f "$readme"; rm -rf "$stage"' EXIT
+trap 'rm -rf "$stage"' EXIT
 cp "$exe" "$stage/SortDemo.exe"
 cp app/icon/SortDemo.ico "$stage/SortDemo.ico"
 touch -d "@$epoch" "$stage/SortDemo.exe" "$stage/SortDemo.ico"
@@ -83,7 +55,7 @@ size_kib=$((($(stat -c %s "$exe") + 1023) / 1024))
 (cd "$stage" && TZ=UTC wixl --arch x86 --define Version="$version" \
   --define ProductCode="$(/usr/bin/python3 "$identity" product-code "$version")" \
   --define SizeKiB="$size_kib" \
-  --output package.msi "$OLDPWD/packaging/windows/SortDemo.wxs")
+  --output package.msi "$wxs")
 # wixl leaves the file's version out; with it, a repair or an upgrade
 # replaces the file by Windows Installer's rules for versioned files.
 msibuild "$stage/package.msi" -q "UPDATE \`File\` SET \`Version\` = '$version.0', \`Language\` = '1033'"

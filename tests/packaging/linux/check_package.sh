@@ -39,6 +39,17 @@ check "desktop entry is valid" desktop-file-validate "$root/usr/share/applicatio
 # app_id (Wayland), both the entry's name.
 check "the desktop entry names the window class $id" \
   grep -qx "StartupWMClass=$id" "$root/usr/share/applications/$id.desktop"
+# One line says what the program is, wherever it is shown; the man page's
+# and the package's start in lower case.
+desktop_summary=$(sed -n 's/^Comment=//p' "$root/usr/share/applications/$id.desktop")
+same_summary() {
+  local lower=${desktop_summary,}
+  [ -n "$desktop_summary" ] &&
+    grep -qF "<summary>$desktop_summary</summary>" "$root/usr/share/metainfo/$id.metainfo.xml" &&
+    [ "$(dpkg-deb -f "$deb" Description | head -1)" = "$lower" ] &&
+    grep -qxF "sortdemo \\- $lower" <(zcat "$root/usr/share/man/man1/sortdemo.1.gz")
+}
+check "the menu entry, AppStream, the package and the man page say \"$desktop_summary\"" same_summary
 depends=$(dpkg-deb -f "$deb" Depends)
 check "depends on Qt's Wayland plugin ($depends)" grep -qw qt6-wayland <<<"$depends"
 check "recommends Wine's Tahoma" grep -qw fonts-wine <<<"$(dpkg-deb -f "$deb" Recommends)"
