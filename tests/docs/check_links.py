@@ -4,7 +4,7 @@ somewhere: the file or folder exists, and a #fragment names a heading of
 the Markdown file it points into (as GitHub turns headings into anchors).
 Links to other sites are not followed.
 
-Usage: check_links.py ROOT FILE...   FILEs relative to ROOT, or absolute
+Usage: check_links.py ROOT FILE...   FILEs relative to ROOT
 
 Prints each broken link as FILE:LINE: ...; exits 1 if there is one.
 """
@@ -91,9 +91,11 @@ def main():
         print(__doc__.strip(), file=sys.stderr)
         return 2
     root, files = sys.argv[1], sys.argv[2:]
+    # Messages name the files as the repository does.
+    os.chdir(root)
     found = []
     for name in files:
-        found += problems(os.path.relpath(os.path.join(root, name)))
+        found += problems(os.path.relpath(name))
     for problem in found:
         print(problem)
     print('%d files, %d broken links' % (len(files), len(found)))

@@ -50,6 +50,26 @@ same_summary() {
     grep -qxF "sortdemo \\- $lower" <(zcat "$root/usr/share/man/man1/sortdemo.1.gz")
 }
 check "the menu entry, AppStream, the package and the man page say \"$desktop_summary\"" same_summary
+# The package's long description, its paragraphs separated by " .", is
+# AppStream's, paragraph for paragraph.
+same_description() {
+  /usr/bin/python3 - "$(dpkg-deb -f "$deb" Description)" "$root/usr/share/metainfo/$id.metainfo.xml" <<'PY'
+import sys
+import xml.etree.ElementTree as tree
+package = [[]]
+for line in sys.argv[1].split('\n')[1:]:
+    if line.strip() == '.':
+        package.append([])
+    else:
+        package[-1] += line.split()
+package = [' '.join(words) for words in package]
+appstream = [' '.join(p.text.split()) for p in tree.parse(sys.argv[2]).getroot().find('description')]
+if package != appstream:
+    print('the package: %s\nAppStream:   %s' % (package, appstream))
+sys.exit(0 if package == appstream else 1)
+PY
+}
+check "the package and AppStream give the same long description" same_description
 depends=$(dpkg-deb -f "$deb" Depends)
 check "depends on Qt's Wayland plugin ($depends)" grep -qw qt6-wayland <<<"$depends"
 check "recommends Wine's Tahoma" grep -qw fonts-wine <<<"$(dpkg-deb -f "$deb" Recommends)"
