@@ -33,7 +33,7 @@ from report import Report
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 IDENTITY = os.path.join(ROOT, 'packaging', 'windows', 'msi_identity.py')
-WXS = os.path.join(ROOT, 'packaging', 'windows', 'SortDemo.wxs')
+WXS = os.path.join(ROOT, 'packaging', 'windows', 'SortDemo.wxs.in')
 
 UNINSTALL = r'Software\Microsoft\Windows\CurrentVersion\Uninstall'
 # Where a 32-bit package's entries go in a 64-bit prefix, and in a 32-bit one.

@@ -23,7 +23,7 @@ from report import Report
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 IDENTITY = os.path.join(ROOT, 'packaging', 'windows', 'msi_identity.py')
-WXS = os.path.join(ROOT, 'packaging', 'windows', 'SortDemo.wxs')
+WXS = os.path.join(ROOT, 'packaging', 'windows', 'SortDemo.wxs.in')
 
 
 def table(msi, name):
