@@ -1,0 +1,44 @@
+// Draws the program's main window into its page when the page is built, so
+// that the window is on screen before the program has loaded; the program
+// takes it over when it starts. The program itself draws it: run here with
+// no document, the page's side of the back end (web_page.js) makes the
+// markup of the first window the program shows, with the same maker that
+// makes the program's windows in the page, and then closes it.
+//
+//   node draw_window.mjs <program.js> <page template> <page>
+//
+// In the template, @CAPTION@ becomes the caption and @WINDOW@ the window. A
+// program that shows no window (its form description cannot be read) draws
+// none: it reports the fault when it starts in the page, as it would
+// without this.
+
+import {readFileSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {resolve} from 'node:path';
+
+const [program, template, output] = process.argv.slice(2);
+if (!output) {
+  console.error('usage: node draw_window.mjs <program.js> <page template> <page>');
+  process.exit(2);
+}
+
+let drawn = {markup: '', caption: ''};
+globalThis.Module = {
+  drawWindow(markup, caption) {
+    drawn = {markup, caption};
+  },
+  drawFailed(message) {
+    console.error(`${program}: no window drawn into the page: ${message}`);
+  },
+};
+// The program ends with exit(); what it drew is written then, and nothing
+// when it failed.
+process.on('exit', code => {
+  if (code !== 0)
+    return;
+  const page = readFileSync(template, 'utf8')
+                 .replaceAll('@CAPTION@', () => drawn.caption || 'SortDemo')
+                 .replaceAll('@WINDOW@', () => drawn.markup);
+  writeFileSync(output, page);
+});
+createRequire(import.meta.url)(resolve(program));
