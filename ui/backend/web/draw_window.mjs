@@ -14,7 +14,8 @@
 
 import {readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
-import {resolve} from 'node:path';
+import {dirname, resolve} from 'node:path';
+import {runInThisContext} from 'node:vm';
 
 const [program, template, output] = process.argv.slice(2);
 if (!output) {
@@ -23,22 +24,32 @@ if (!output) {
 }
 
 let drawn = {markup: '', caption: ''};
-globalThis.Module = {
+let failed = false;
+const Module = {
   drawWindow(markup, caption) {
     drawn = {markup, caption};
   },
   drawFailed(message) {
     console.error(`${program}: no window drawn into the page: ${message}`);
+    failed = true;
   },
 };
-// The program ends with exit(); what it drew is written then, and nothing
-// when it failed.
+// The program ends with exit(); what it drew is written then: the page
+// without a window when the program said why it drew none, and nothing when
+// it ended otherwise.
 process.on('exit', code => {
-  if (code !== 0)
+  if (code !== 0 && !failed)
     return;
+  process.exitCode = 0;
   const page = readFileSync(template, 'utf8')
                  .replaceAll('@CAPTION@', () => drawn.caption || 'SortDemo')
                  .replaceAll('@WINDOW@', () => drawn.markup);
   writeFileSync(output, page);
 });
-createRequire(import.meta.url)(resolve(program));
+// The loader finds its settings in a variable named Module, which a module of
+// its own (require) would hide behind its own declaration: it runs in a
+// function that is handed them. It is handed no fetch either: node's would
+// be tried on the code's file path, and the loader reads the file instead.
+const path = resolve(program);
+runInThisContext(`(function (Module, require, __filename, __dirname, module, fetch) {${readFileSync(path, 'utf8')}\n})`,
+                 {filename: path})(Module, createRequire(path), path, dirname(path), {exports: {}}, undefined);
