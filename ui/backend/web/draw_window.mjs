@@ -7,7 +7,8 @@
 //
 //   node draw_window.mjs <program.js> <page template> <page>
 //
-// In the template, @CAPTION@ becomes the caption and @WINDOW@ the window. A
+// In the template, @CAPTION@ becomes the caption, @WINDOW@ the window and
+// @WINDOW_STYLE@ the style sheet's rules for it. A
 // program that shows no window (its form description cannot be read) draws
 // none: it reports the fault when it starts in the page, as it would
 // without this.
@@ -23,11 +24,11 @@ if (!output) {
   process.exit(2);
 }
 
-let drawn = {markup: '', caption: ''};
+let drawn = {markup: '', caption: '', style: ''};
 let failed = false;
 const Module = {
-  drawWindow(markup, caption) {
-    drawn = {markup, caption};
+  drawWindow(markup, caption, style) {
+    drawn = {markup, caption, style};
   },
   drawFailed(message) {
     console.error(`${program}: no window drawn into the page: ${message}`);
@@ -43,7 +44,8 @@ process.on('exit', code => {
   process.exitCode = 0;
   const page = readFileSync(template, 'utf8')
                  .replaceAll('@CAPTION@', () => drawn.caption || 'SortDemo')
-                 .replaceAll('@WINDOW@', () => drawn.markup);
+                 .replaceAll('@WINDOW@', () => drawn.markup)
+                 .replaceAll('@WINDOW_STYLE@', () => drawn.style);
   writeFileSync(output, page);
 });
 // The loader finds its settings in a variable named Module, which a module of

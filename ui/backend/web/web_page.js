@@ -22,6 +22,7 @@ var SortDemoPageLibrary = {
     early: null, // the drawn window's elements that the user clicked before the program ran
     drawing: false, // the build runs the program to draw its window into the page
     drawnWindow: 0,
+    drawnLayout: null, // the drawn window's layout at the form's size, until the drawing is finished
 
     // The drawn window, if one is still waiting for the program.
     predrawn: function() {
@@ -95,7 +96,10 @@ var SortDemoPageLibrary = {
     // caption, width, height, background and color (CSS), font (family,
     // pixels, bold, italic, underline, strikeOut; null until set), visible,
     // predrawn, and its buttons' states (left, top, width, height, caption)
-    // in tab order, focus the focused one's.
+    // in tab order, focus the focused one's. The markup carries no style
+    // attributes, which the page's content policy refuses: the program styles
+    // its elements through the DOM, and the drawn window's styles are rules
+    // of the page's style sheet (drawnStyle).
     html: function(text) {
       return String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
         .replace(/"/g, '&quot;');
@@ -127,10 +131,8 @@ var SortDemoPageLibrary = {
     },
 
     buttonMarkup: function(button, predrawn, focused) {
-      var html = SortDemoPage.html;
-      return '<button type="button"' + (predrawn ? ' data-predrawn' : '') + ' style="' +
-        html(SortDemoPage.buttonStyle(button)) + '"' + (focused ? ' autofocus' : '') + '>' + html(button.caption) +
-        '</button>';
+      return '<button type="button"' + (predrawn ? ' data-predrawn' : '') + (focused ? ' autofocus' : '') + '>' +
+        SortDemoPage.html(button.caption) + '</button>';
     },
 
     windowMarkup: function(state) {
@@ -142,8 +144,71 @@ var SortDemoPageLibrary = {
         (state.visible ? '' : ' hidden') + ' aria-label="' + html(state.caption) +
         '"><div class="sortdemo-titlebar"><span>' + html(state.caption) +
         '</span><button class="sortdemo-close" type="button" tabindex="-1" aria-label="Close" title="Close">' +
-        '\u2715</button></div><div class="sortdemo-client" style="' + html(page.clientStyle(state)) + '">' +
-        buttons.join('') + '</div></section>';
+        '\u2715</button></div><div class="sortdemo-client">' + buttons.join('') + '</div></section>';
+    },
+
+    // A window's frame on the page: its distance to the page's edges, its
+    // border and its title bar (web_page.css draws them).
+    frame: {margin: 24, border: 1, titleBar: 26},
+
+    // One coordinate of a button as a CSS length that follows the client
+    // area's size as the program's own layout does: `at` at the drawn size
+    // `size`, moving by `slope` pixels for each pixel the client area grows
+    // (0: held to the near edge; 1: to the far edge; 0.5: centred).
+    follow: function(at, slope, size) {
+      if (slope === 0)
+        return at + 'px';
+      return 'calc(' + (at - slope * size) + 'px + ' + (slope * 100) + '%)';
+    },
+
+    // The page's rules for the drawn window, from the program's layout at the
+    // form's size (`drawn`) and at a larger one (`grown`): the client area as
+    // the program sets it up, each button where the form's anchors keep it at
+    // any size of the client area, and, on a screen too small for the window
+    // and its margins (or too low on a touch screen), the window maximised.
+    // The buttons then stand where the program will put them from the first
+    // frame on, whatever the screen.
+    drawnStyle: function(drawn, grown) {
+      var page = SortDemoPage, frame = page.frame;
+      var window = '.sortdemo-window[data-predrawn]';
+      var dw = grown.width - drawn.width, dh = grown.height - drawn.height;
+      var rules = [window + ' > .sortdemo-client { ' + page.clientStyle(drawn) + ' }'];
+      drawn.buttons.forEach(function(button, index) {
+        var other = grown.buttons[index];
+        var slope = function(from, to, growth) { return (to - from) / growth; };
+        rules.push(window + ' > .sortdemo-client > button:nth-child(' + (index + 1) + ') { left: ' +
+          page.follow(button.left, slope(button.left, other.left, dw), drawn.width) + '; top: ' +
+          page.follow(button.top, slope(button.top, other.top, dh), drawn.height) + '; width: ' +
+          page.follow(button.width, slope(button.width, other.width, dw), drawn.width) + '; height: ' +
+          page.follow(button.height, slope(button.height, other.height, dh), drawn.height) + '; }');
+      });
+      var outerWidth = drawn.width + 2 * (frame.margin + frame.border);
+      var outerHeight = drawn.height + frame.titleBar + 2 * (frame.margin + frame.border);
+      rules.push('.sortdemo-window { left: ' + frame.margin + 'px; top: ' + frame.margin + 'px; }');
+      rules.push('@media (max-width: ' + (outerWidth - 0.02) + 'px), (max-height: ' + (outerHeight - 0.02) +
+        'px) and (pointer: coarse) { .sortdemo-window { position: fixed; inset: 0; border: 0; box-shadow: none; }' +
+        ' .sortdemo-client { flex: 1; width: auto !important; height: auto !important; resize: none; } }');
+      return rules.join('\n');
+    },
+
+    // The build's drawing, once the program has laid the window out at the
+    // form's size and again at a larger one: the markup and rules of the
+    // first, and the window closes, which ends the program.
+    finishDrawing: function() {
+      var page = SortDemoPage;
+      var record = page.elements[page.drawnWindow];
+      var drawn = page.drawnLayout, state = record.state;
+      page.drawnLayout = null;
+      var grown = {width: state.width, height: state.height, buttons: state.buttons.map(page.bounds)};
+      state.predrawn = true;
+      var markup = page.windowMarkup(state);
+      state.predrawn = false;
+      Module['drawWindow'](markup, page.html(state.caption), page.drawnStyle(drawn, grown));
+      page.post({kind: 3, target: page.drawnWindow});
+    },
+
+    bounds: function(button) {
+      return {left: button.left, top: button.top, width: button.width, height: button.height};
     },
 
     // The client area's style, from the window's state, each time a part of it changes.
@@ -201,6 +266,8 @@ var SortDemoPageLibrary = {
     record.caption = root.querySelector('.sortdemo-titlebar > span');
     record.close = root.querySelector('.sortdemo-close');
     record.client = root.querySelector('.sortdemo-client');
+    if (!record.drawn)
+      page.styleClient(record);
     root.dataset.windowId = String(id);
     record.close.addEventListener('click', function() { page.input({kind: 3, target: id}); });
     // The user drags the resize grip; the program hears of sizes other than
@@ -272,14 +339,19 @@ var SortDemoPageLibrary = {
     var record = page.elements[id];
     record.state.visible = true;
     if (page.drawing) {
-      // The first window shown is the drawing; closing it ends the program.
+      // The first window shown is the drawing. The program lays it out again
+      // at a larger size, which shows how its buttons follow the edges; the
+      // drawing is finished when it waits for the next event.
       if (!page.drawnWindow) {
         var state = record.state;
         page.drawnWindow = id;
-        state.predrawn = true;
-        Module['drawWindow'](page.windowMarkup(state), page.html(state.caption));
-        state.predrawn = false;
-        page.post({kind: 3, target: id});
+        page.drawnLayout = {caption: state.caption, width: state.width, height: state.height,
+                            background: state.background, color: state.color, font: state.font,
+                            buttons: state.buttons.map(page.bounds)};
+        // As the page does when the user resizes the window.
+        state.width += 100;
+        state.height += 100;
+        page.post({kind: 2, target: id, width: state.width, height: state.height});
       }
       return;
     }
@@ -325,6 +397,7 @@ var SortDemoPageLibrary = {
       // Creation order is the tab order.
       form.client.insertAdjacentHTML('beforeend', page.buttonMarkup(state, false, false));
       button = form.client.lastElementChild;
+      button.style.cssText = page.buttonStyle(state);
     }
     record.button = button;
     // Space and Enter on the focused button click it, as a click does.
@@ -393,6 +466,8 @@ var SortDemoPageLibrary = {
       var page = SortDemoPage;
       if (page.early)
         page.postEarly();
+      if (page.drawnLayout && page.queue.length === 0)
+        page.finishDrawing();
       if (page.queue.length === 0) {
         page.setWaiting('events');
         await new Promise(function(resolve) { page.wake = resolve; });
@@ -455,20 +530,40 @@ var SortDemoPageLibrary = {
       page.desktop.appendChild(box);
 
       var closed = new Promise(function(resolve) { box.addEventListener('close', resolve, {once: true}); });
-      // Over the middle of the window that owns it; the box centres itself
-      // on that point, so that it is not laid out here only to be measured.
+      // In the middle of what is visible of the window that owns it (the
+      // whole screen when it owns none, or none of it shows): the box
+      // centres itself (auto margins) in that part of the visible viewport.
+      var view = window.visualViewport;
+      var screen = view ? {left: view.offsetLeft, top: view.offsetTop, right: view.offsetLeft + view.width,
+                           bottom: view.offsetTop + view.height}
+                        : {left: 0, top: 0, right: innerWidth, bottom: innerHeight};
+      var place = function(area) {
+        var root = document.documentElement;
+        box.style.margin = 'auto';
+        box.style.left = area.left + 'px';
+        box.style.top = area.top + 'px';
+        box.style.right = Math.max(0, root.clientWidth - area.right) + 'px';
+        box.style.bottom = Math.max(0, root.clientHeight - area.bottom) + 'px';
+      };
       var ownerRecord = owner ? page.elements[owner] : null;
+      var area = screen;
       if (ownerRecord && !ownerRecord.root.hidden) {
-        var area = ownerRecord.root.getBoundingClientRect();
-        box.style.margin = '0';
-        box.style.right = box.style.bottom = 'auto';
-        box.style.left = Math.round(area.left + area.width / 2) + 'px';
-        box.style.top = Math.round(area.top + area.height / 2) + 'px';
-        box.style.transform = 'translate(-50%, -50%)';
+        var shown = ownerRecord.root.getBoundingClientRect();
+        var visible = {left: Math.max(shown.left, screen.left), top: Math.max(shown.top, screen.top),
+                       right: Math.min(shown.right, screen.right), bottom: Math.min(shown.bottom, screen.bottom)};
+        if (visible.right > visible.left && visible.bottom > visible.top)
+          area = visible;
       }
+      place(area);
       ++page.modal;
       page.setWaiting('box');
       box.showModal();
+      // Wholly on the screen: a box larger than the visible part of its
+      // window is centred on the screen instead.
+      var placed = box.getBoundingClientRect();
+      if (area !== screen && (placed.left < screen.left || placed.top < screen.top || placed.right > screen.right ||
+                              placed.bottom > screen.bottom))
+        place(screen);
       try {
         await closed;
       } finally {
