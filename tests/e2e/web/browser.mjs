@@ -66,8 +66,10 @@ export function serveFolder(folder) {
   });
 }
 
-// Chromium headless at 96 dpi, with nothing that reaches for the network.
-export async function launchChromium() {
+// Chromium headless at 96 dpi, with nothing that reaches for the network;
+// `app`: with that page in an app window (display-mode standalone), as an
+// installed web app opens.
+export async function launchChromium({app} = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'sortdemo-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: chromiumPath,
@@ -90,7 +92,7 @@ export async function launchChromium() {
       '--window-size=1000,800',
       `--user-data-dir=${profile}`,
       '--remote-debugging-pipe',
-      'about:blank',
+      app ? `--app=${app}` : 'about:blank',
     ],
     pipe: true,
     defaultViewport: {width: 1000, height: 800, deviceScaleFactor: 1},
