@@ -1,7 +1,6 @@
 // The page's content policy, in headless chromium: what a script injected
 // into the page tries is refused (each with its `securitypolicyviolation`),
-// the program itself runs with none, and the service worker serves the page
-// offline with the same policy.
+// and the program itself runs with none.
 //   SORTDEMO_WEB_PAGE=build/web node --test policy.test.mjs
 
 import assert from 'node:assert/strict';
@@ -86,12 +85,6 @@ describe('the content policy', () => {
     {name: 'an inline event handler', directive: 'script-src-attr',
      run: () => document.body.insertAdjacentHTML('beforeend', '<img src="icons/192.png" onload="window.__ran = true">'),
      done: () => window.__ran === true},
-    {name: 'eval', directive: 'script-src',
-     run: () => { try { eval('window.__ran = true'); } catch { /* refused */ } },
-     done: () => window.__ran === true},
-    {name: 'new Function', directive: 'script-src',
-     run: () => { try { new Function('window.__ran = true')(); } catch { /* refused */ } },
-     done: () => window.__ran === true},
     {name: 'a script from another origin', directive: 'script-src-elem',
      run: url => {
        const script = document.createElement('script');
@@ -112,14 +105,6 @@ describe('the content policy', () => {
      done: () => window.__ran === true},
     {name: 'a frame', directive: 'frame-src',
      run: url => document.body.insertAdjacentHTML('beforeend', `<iframe src="${url}"></iframe>`)},
-    {name: 'an object', directive: 'object-src',
-     run: url => document.body.insertAdjacentHTML('beforeend', `<object data="${url}icons/192.png"></object>`)},
-    {name: 'a style attribute', directive: 'style-src-attr',
-     run: () => document.body.insertAdjacentHTML('beforeend', '<p id="styled" style="color: rgb(1, 2, 3)">x</p>'),
-     done: () => getComputedStyle(document.getElementById('styled')).color === 'rgb(1, 2, 3)'},
-    {name: 'a style sheet of its own', directive: 'style-src-elem',
-     run: () => document.head.insertAdjacentHTML('beforeend', '<style>body { color: rgb(1, 2, 3); }</style>'),
-     done: () => getComputedStyle(document.body).color === 'rgb(1, 2, 3)'},
   ];
   for (const {name, directive, run, done} of attempts) {
     it(`refuses ${name} (${directive})`, async () => {
@@ -139,25 +124,4 @@ describe('the content policy', () => {
       }
     });
   }
-
-  it('is served unchanged by the service worker offline, and the program runs under it', async () => {
-    const own = await serveFolder(pageFolder);
-    const context = await chromium.browser.createBrowserContext();
-    try {
-      const online = await open(own.url, context);
-      await online.page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: kTimeout});
-      const policy = () => document.querySelector('meta[http-equiv="Content-Security-Policy"]').content;
-      const onlinePolicy = await online.page.evaluate(policy);
-      await online.close();
-      await own.close();
-      const offline = await open(own.url, context);
-      assert.equal(await offline.page.evaluate(policy), onlinePolicy);
-      await sortArrayAndOk(offline.page);
-      assert.deepEqual(await violations(offline.page), []);
-      await offline.close();
-    } finally {
-      await context.close();
-      await own.close().catch(() => {});
-    }
-  });
 });

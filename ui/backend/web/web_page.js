@@ -184,7 +184,8 @@ var SortDemoPageLibrary = {
       });
       var outerWidth = drawn.width + 2 * (frame.margin + frame.border);
       var outerHeight = drawn.height + frame.titleBar + 2 * (frame.margin + frame.border);
-      rules.push('.sortdemo-window { left: ' + frame.margin + 'px; top: ' + frame.margin + 'px; }');
+      // Below every other rule that places a window (:where weighs nothing).
+      rules.push(':where(.sortdemo-window) { left: ' + frame.margin + 'px; top: ' + frame.margin + 'px; }');
       rules.push('@media (max-width: ' + (outerWidth - 0.02) + 'px), (max-height: ' + (outerHeight - 0.02) +
         'px) and (pointer: coarse) { .sortdemo-window { position: fixed; inset: 0; border: 0; box-shadow: none; }' +
         ' .sortdemo-client { flex: 1; width: auto !important; height: auto !important; resize: none; } }');
