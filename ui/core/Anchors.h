@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/core/Geometry.h"
+#include "ui/seam/Geometry.h"
 
 #include <cstdint>
 #include <initializer_list>

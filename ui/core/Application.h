@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/backend/Backend.h"
 #include "ui/core/Component.h"
 #include "ui/core/Form.h"
+#include "ui/seam/Seam.h"
 
 #include <memory>
 #include <string>

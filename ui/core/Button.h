@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/backend/Backend.h"
 #include "ui/core/Control.h"
+#include "ui/seam/Seam.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "ui/core/Anchors.h"
 #include "ui/core/Component.h"
-#include "ui/core/Geometry.h"
+#include "ui/seam/Geometry.h"
 
 #include <string>
 

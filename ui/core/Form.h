@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/backend/Backend.h"
 #include "ui/core/Component.h"
-#include "ui/core/Graphics.h"
 #include "ui/core/Platform.h"
+#include "ui/seam/Graphics.h"
+#include "ui/seam/Seam.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 // Exception naming the line and the property when the value does not fit.
 
 #include "ui/core/Anchors.h"
-#include "ui/core/Graphics.h"
+#include "ui/seam/Graphics.h"
 
 #include <string>
 

@@ -4,6 +4,7 @@
 // leaves them behind.
 
 import {spawnSync} from 'node:child_process';
+import {createHash} from 'node:crypto';
 import {mkdtempSync, readFileSync, rmSync, statSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
@@ -65,8 +66,10 @@ export function serveFolder(folder) {
   });
 }
 
-// Chromium headless at 96 dpi, with nothing that reaches for the network.
-export async function launchChromium() {
+// Chromium headless at 96 dpi, with nothing that reaches for the network;
+// `app`: with that page in an app window (display-mode standalone), as an
+// installed web app opens.
+export async function launchChromium({app} = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'sortdemo-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: chromiumPath,
@@ -89,7 +92,7 @@ export async function launchChromium() {
       '--window-size=1000,800',
       `--user-data-dir=${profile}`,
       '--remote-debugging-pipe',
-      'about:blank',
+      app ? `--app=${app}` : 'about:blank',
     ],
     pipe: true,
     defaultViewport: {width: 1000, height: 800, deviceScaleFactor: 1},
@@ -122,4 +125,27 @@ export async function launchChromium() {
 export function chromiumVersion() {
   const result = spawnSync(chromiumPath, ['--version'], {encoding: 'utf8'});
   return (result.stdout || '').trim();
+}
+
+// Every `securitypolicyviolation` in the page becomes an error on its
+// console, which the tests fail on: the whole web lane runs under the page's
+// content policy.
+export async function reportPolicyViolations(page) {
+  await page.evaluateOnNewDocument(() => {
+    document.addEventListener('securitypolicyviolation', event => {
+      console.error(`content policy violation: ${event.effectiveDirective} refused ${event.blockedURI || 'inline'}`);
+    }, true);
+  });
+}
+
+// A page that a test has rewritten keeps its content policy in force: the
+// policy's digests of the inline script and style sheet are taken again.
+export function keepPolicy(html) {
+  const digest = tag => {
+    const inline = html.match(new RegExp(`<${tag}>([\\s\\S]*?)</${tag}>`));
+    return inline ? `'sha256-${createHash('sha256').update(inline[1]).digest('base64')}'` : "'none'";
+  };
+  const script = digest('script'), style = digest('style');
+  return html.replace(/(script-src[^;"]*?)'sha256-[^']*'/, (_, head) => head + script)
+    .replace(/(style-src[^;"]*?)'sha256-[^']*'/, (_, head) => head + style);
 }

@@ -10,7 +10,7 @@ import {mkdirSync, readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
-import {launchChromium, serveFolder} from './browser.mjs';
+import {keepPolicy, launchChromium, reportPolicyViolations, serveFolder} from './browser.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
 const brokenPageFolder = process.env.SORTDEMO_WEB_BROKEN_PAGE;
@@ -55,6 +55,7 @@ after(async () => {
 async function open(url = server.url, options = {}) {
   const context = options.context || await chromium.browser.createBrowserContext();
   const page = await context.newPage();
+  await reportPolicyViolations(page);
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
   page.on('console', message => {
@@ -75,7 +76,7 @@ async function open(url = server.url, options = {}) {
       if (options.rewrite && (path === '/' || path === '/index.html')) {
         const response = await fetch(request.url());
         request.respond({status: 200, contentType: 'text/html; charset=utf-8',
-                         body: options.rewrite(await response.text())});
+                         body: keepPolicy(options.rewrite(await response.text()))});
       } else if (holding && /\.(js|wasm)$/.test(path)) {
         held.push(request);
       } else {

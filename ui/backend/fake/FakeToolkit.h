@@ -5,7 +5,7 @@
 // what the layer asked of the "platform" and act as the user would: click,
 // resize, close, in a script that Run plays.
 
-#include "ui/backend/Backend.h"
+#include "ui/seam/Seam.h"
 
 #include <deque>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/backend/Backend.h"
+#include "ui/seam/Seam.h"
 
 #include <QWidget>
 
@@ -12,8 +12,7 @@ namespace ui::qt {
 class QtFormWindow final : public QWidget {
     Q_OBJECT // a class name of its own, which the accessibility factory meets first
 
-public:
-    explicit QtFormWindow(backend::FormEvents& events);
+        public : explicit QtFormWindow(backend::FormEvents& events);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

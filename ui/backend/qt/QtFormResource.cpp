@@ -1,5 +1,5 @@
-#include "ui/backend/Backend.h"
 #include "ui/core/Exception.h"
+#include "ui/seam/Seam.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/backend/Backend.h"
+#include "ui/seam/Seam.h"
 
 namespace ui::web {
 

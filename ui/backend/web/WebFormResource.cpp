@@ -1,7 +1,7 @@
 #include "WebFormResource.h"
 
-#include "ui/backend/Backend.h"
 #include "ui/core/Exception.h"
+#include "ui/seam/Seam.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/core/Graphics.h"
+#include "ui/seam/Graphics.h"
 
 #include <string>
 

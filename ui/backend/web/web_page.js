@@ -20,6 +20,9 @@ var SortDemoPageLibrary = {
     pageTitle: null,
     desktop: null,
     early: null, // the drawn window's elements that the user clicked before the program ran
+    drawing: false, // the build runs the program to draw its window into the page
+    drawnWindow: 0,
+    drawnLayout: null, // the drawn window's layout at the form's size, until the drawing is finished
 
     // The drawn window, if one is still waiting for the program.
     predrawn: function() {
@@ -85,13 +88,148 @@ var SortDemoPageLibrary = {
       if (SortDemoPage.desktop)
         SortDemoPage.desktop.dataset.waitingFor = what;
     },
+
+    // The one maker of a window's markup. The program's windows are made
+    // from it when it runs, and the build draws the main window into the
+    // page with it (draw_window.mjs runs the program to that end), so the
+    // drawn window and the program's cannot differ. A window's state:
+    // caption, width, height, background and color (CSS), font (family,
+    // pixels, bold, italic, underline, strikeOut; null until set), visible,
+    // predrawn, and its buttons' states (left, top, width, height, caption)
+    // in tab order, focus the focused one's. The markup carries no style
+    // attributes, which the page's content policy refuses: the program styles
+    // its elements through the DOM, and the drawn window's styles are rules
+    // of the page's style sheet (drawnStyle).
+    html: function(text) {
+      return String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
+        .replace(/"/g, '&quot;');
+    },
+
+    clientStyle: function(state) {
+      var style = 'width: ' + state.width + 'px; height: ' + state.height + 'px;';
+      if (state.background)
+        style += ' background-color: ' + state.background + '; color: ' + state.color + ';';
+      var font = state.font;
+      if (font) {
+        var lines = [];
+        if (font.underline)
+          lines.push('underline');
+        if (font.strikeOut)
+          lines.push('line-through');
+        // The named face where the system has it, the usual sans-serif elsewhere.
+        style += ' font-family: ' + JSON.stringify(font.family) + ', sans-serif; font-size: ' + font.pixels +
+          'px; font-weight: ' + (font.bold ? 'bold' : 'normal') + '; font-style: ' +
+          (font.italic ? 'italic' : 'normal') + '; text-decoration: ' + (lines.length ? lines.join(' ') : 'none') +
+          ';';
+      }
+      return style;
+    },
+
+    buttonStyle: function(button) {
+      return 'left: ' + button.left + 'px; top: ' + button.top + 'px; width: ' + button.width + 'px; height: ' +
+        button.height + 'px;';
+    },
+
+    buttonMarkup: function(button, predrawn, focused) {
+      return '<button type="button"' + (predrawn ? ' data-predrawn' : '') + (focused ? ' autofocus' : '') + '>' +
+        SortDemoPage.html(button.caption) + '</button>';
+    },
+
+    windowMarkup: function(state) {
+      var page = SortDemoPage, html = page.html;
+      var buttons = state.buttons.map(function(button) {
+        return page.buttonMarkup(button, state.predrawn, button === state.focus);
+      });
+      return '<section class="sortdemo-window"' + (state.predrawn ? ' data-predrawn' : '') +
+        (state.visible ? '' : ' hidden') + ' aria-label="' + html(state.caption) +
+        '"><div class="sortdemo-titlebar"><span>' + html(state.caption) +
+        '</span><button class="sortdemo-close" type="button" tabindex="-1" aria-label="Close" title="Close">' +
+        '\u2715</button></div><div class="sortdemo-client">' + buttons.join('') + '</div></section>';
+    },
+
+    // A window's frame on the page: its distance to the page's edges, its
+    // border and its title bar (web_page.css draws them).
+    frame: {margin: 24, border: 1, titleBar: 26},
+
+    // One coordinate of a button as a CSS length that follows the client
+    // area's size as the program's own layout does: `at` at the drawn size
+    // `size`, moving by `slope` pixels for each pixel the client area grows
+    // (0: held to the near edge; 1: to the far edge; 0.5: centred).
+    follow: function(at, slope, size) {
+      if (slope === 0)
+        return at + 'px';
+      return 'calc(' + (at - slope * size) + 'px + ' + (slope * 100) + '%)';
+    },
+
+    // The page's rules for the drawn window, from the program's layout at the
+    // form's size (`drawn`) and at a larger one (`grown`): the client area as
+    // the program sets it up, each button where the form's anchors keep it at
+    // any size of the client area, and, on a screen too small for the window
+    // and its margins (or too low on a touch screen), the window maximised.
+    // The buttons then stand where the program will put them from the first
+    // frame on, whatever the screen.
+    drawnStyle: function(drawn, grown) {
+      var page = SortDemoPage, frame = page.frame;
+      var window = '.sortdemo-window[data-predrawn]';
+      var dw = grown.width - drawn.width, dh = grown.height - drawn.height;
+      var rules = [window + ' > .sortdemo-client { ' + page.clientStyle(drawn) + ' }'];
+      drawn.buttons.forEach(function(button, index) {
+        var other = grown.buttons[index];
+        var slope = function(from, to, growth) { return (to - from) / growth; };
+        rules.push(window + ' > .sortdemo-client > button:nth-child(' + (index + 1) + ') { left: ' +
+          page.follow(button.left, slope(button.left, other.left, dw), drawn.width) + '; top: ' +
+          page.follow(button.top, slope(button.top, other.top, dh), drawn.height) + '; width: ' +
+          page.follow(button.width, slope(button.width, other.width, dw), drawn.width) + '; height: ' +
+          page.follow(button.height, slope(button.height, other.height, dh), drawn.height) + '; }');
+      });
+      var outerWidth = drawn.width + 2 * (frame.margin + frame.border);
+      var outerHeight = drawn.height + frame.titleBar + 2 * (frame.margin + frame.border);
+      // Below every other rule that places a window (:where weighs nothing).
+      rules.push(':where(.sortdemo-window) { left: ' + frame.margin + 'px; top: ' + frame.margin + 'px; }');
+      rules.push('@media (max-width: ' + (outerWidth - 0.02) + 'px), (max-height: ' + (outerHeight - 0.02) +
+        'px) and (pointer: coarse) { .sortdemo-window { position: fixed; inset: 0; border: 0; box-shadow: none; }' +
+        ' .sortdemo-client { flex: 1; width: auto !important; height: auto !important; resize: none; } }');
+      return rules.join('\n');
+    },
+
+    // The build's drawing, once the program has laid the window out at the
+    // form's size and again at a larger one: the markup and rules of the
+    // first, and the window closes, which ends the program.
+    finishDrawing: function() {
+      var page = SortDemoPage;
+      var record = page.elements[page.drawnWindow];
+      var drawn = page.drawnLayout, state = record.state;
+      page.drawnLayout = null;
+      var grown = {width: state.width, height: state.height, buttons: state.buttons.map(page.bounds)};
+      state.predrawn = true;
+      var markup = page.windowMarkup(state);
+      state.predrawn = false;
+      Module['drawWindow'](markup, page.html(state.caption), page.drawnStyle(drawn, grown));
+      page.post({kind: 3, target: page.drawnWindow});
+    },
+
+    bounds: function(button) {
+      return {left: button.left, top: button.top, width: button.width, height: button.height};
+    },
+
+    // The client area's style, from the window's state, each time a part of it changes.
+    styleClient: function(record) {
+      if (record.client)
+        record.client.style.cssText = SortDemoPage.clientStyle(record.state);
+    },
   },
 
   sortdemo_page_open__deps: ['$SortDemoPage'],
   sortdemo_page_open: function() {
+    var page = SortDemoPage;
+    // The build's drawing of the main window: no document, and the first
+    // window the program shows is the drawing, which then closes.
+    if (Module['drawWindow']) {
+      page.drawing = true;
+      return 1;
+    }
     if (typeof document === 'undefined')
       return 0;
-    var page = SortDemoPage;
     page.desktop = document.getElementById('desktop') || document.body;
     // The page's own name, for when the program's window has gone.
     var name = document.querySelector('meta[name="application-name"]');
@@ -109,40 +247,30 @@ var SortDemoPageLibrary = {
   sortdemo_form_create__deps: ['$SortDemoPage'],
   sortdemo_form_create: function() {
     var page = SortDemoPage;
-    var root = page.predrawn(), titleBar, caption, close, client;
+    var state = {caption: '', width: 0, height: 0, background: '', color: '', font: null, visible: false,
+                 predrawn: false, buttons: [], focus: null};
+    var record = {state: state, root: null, caption: null, close: null, client: null, focus: null, observer: null,
+                  drawn: false};
+    var id = page.add(record);
+    if (page.drawing)
+      return id;
+    var root = page.predrawn();
     if (root) {
       // Already on screen, as the program is about to set it up.
-      titleBar = root.querySelector('.sortdemo-titlebar');
-      caption = titleBar.querySelector('span');
-      close = titleBar.querySelector('.sortdemo-close');
-      client = root.querySelector('.sortdemo-client');
+      record.drawn = true;
       page.early = Module['takeEarlyInput'] ? Module['takeEarlyInput']() : [];
     } else {
-      root = document.createElement('section');
-      root.className = 'sortdemo-window';
-      root.hidden = true;
-      titleBar = document.createElement('div');
-      titleBar.className = 'sortdemo-titlebar';
-      caption = document.createElement('span');
-      close = document.createElement('button');
-      close.className = 'sortdemo-close';
-      close.type = 'button';
-      close.tabIndex = -1; // a title bar is not in the window's tab order
-      close.setAttribute('aria-label', 'Close');
-      close.title = 'Close';
-      close.textContent = '\u2715';
-      titleBar.append(caption, close);
-      client = document.createElement('div');
-      client.className = 'sortdemo-client';
-      root.append(titleBar, client);
-      page.desktop.appendChild(root);
+      page.desktop.insertAdjacentHTML('beforeend', page.windowMarkup(state));
+      root = page.desktop.lastElementChild;
     }
-
-    var record = {root: root, caption: caption, close: close, client: client, width: 0, height: 0, focus: null,
-                  observer: null, drawn: root.hasAttribute('data-predrawn')};
-    var id = page.add(record);
+    record.root = root;
+    record.caption = root.querySelector('.sortdemo-titlebar > span');
+    record.close = root.querySelector('.sortdemo-close');
+    record.client = root.querySelector('.sortdemo-client');
+    if (!record.drawn)
+      page.styleClient(record);
     root.dataset.windowId = String(id);
-    close.addEventListener('click', function() { page.input({kind: 3, target: id}); });
+    record.close.addEventListener('click', function() { page.input({kind: 3, target: id}); });
     // The user drags the resize grip; the program hears of sizes other than
     // the one it set last, and none while the window is hidden.
     record.observer = new ResizeObserver(function(entries) {
@@ -150,29 +278,33 @@ var SortDemoPageLibrary = {
         return;
       var box = entries[entries.length - 1].contentRect;
       var width = Math.round(box.width), height = Math.round(box.height);
-      if (width === record.width && height === record.height)
+      if (width === state.width && height === state.height)
         return;
-      record.width = width;
-      record.height = height;
+      state.width = width;
+      state.height = height;
       page.post({kind: 2, target: id, width: width, height: height});
     });
-    record.observer.observe(client);
+    record.observer.observe(record.client);
     return id;
   },
 
   sortdemo_form_destroy__deps: ['$SortDemoPage'],
   sortdemo_form_destroy: function(id) {
     var record = SortDemoPage.elements[id];
+    SortDemoPage.elements[id] = null;
+    if (!record.root)
+      return;
     record.observer.disconnect();
     record.root.remove();
-    SortDemoPage.elements[id] = null;
     document.title = SortDemoPage.pageTitle;
   },
 
   sortdemo_form_set_caption__deps: ['$SortDemoPage'],
   sortdemo_form_set_caption: function(id, ptr, length) {
     var record = SortDemoPage.elements[id];
-    var caption = SortDemoPage.text(ptr, length);
+    var caption = record.state.caption = SortDemoPage.text(ptr, length);
+    if (!record.root)
+      return;
     record.caption.textContent = caption;
     record.root.setAttribute('aria-label', caption);
     document.title = caption;
@@ -181,38 +313,51 @@ var SortDemoPageLibrary = {
   sortdemo_form_set_client_size__deps: ['$SortDemoPage'],
   sortdemo_form_set_client_size: function(id, width, height) {
     var record = SortDemoPage.elements[id];
-    record.width = width;
-    record.height = height;
-    record.client.style.width = width + 'px';
-    record.client.style.height = height + 'px';
+    record.state.width = width;
+    record.state.height = height;
+    SortDemoPage.styleClient(record);
   },
 
   sortdemo_form_set_colors__deps: ['$SortDemoPage'],
   sortdemo_form_set_colors: function(id, background, foreground) {
-    var style = SortDemoPage.elements[id].client.style;
-    style.backgroundColor = UTF8ToString(background);
-    style.color = UTF8ToString(foreground);
+    var record = SortDemoPage.elements[id];
+    record.state.background = UTF8ToString(background);
+    record.state.color = UTF8ToString(foreground);
+    SortDemoPage.styleClient(record);
   },
 
   sortdemo_form_set_font__deps: ['$SortDemoPage'],
   sortdemo_form_set_font: function(id, family, length, pixels, bold, italic, underline, strikeOut) {
-    var style = SortDemoPage.elements[id].client.style;
-    // The named face where the system has it, the usual sans-serif elsewhere.
-    style.fontFamily = JSON.stringify(SortDemoPage.text(family, length)) + ', sans-serif';
-    style.fontSize = pixels + 'px';
-    style.fontWeight = bold ? 'bold' : 'normal';
-    style.fontStyle = italic ? 'italic' : 'normal';
-    var lines = [];
-    if (underline)
-      lines.push('underline');
-    if (strikeOut)
-      lines.push('line-through');
-    style.textDecoration = lines.length ? lines.join(' ') : 'none';
+    var record = SortDemoPage.elements[id];
+    record.state.font = {family: SortDemoPage.text(family, length), pixels: pixels, bold: !!bold, italic: !!italic,
+                         underline: !!underline, strikeOut: !!strikeOut};
+    SortDemoPage.styleClient(record);
   },
 
   sortdemo_form_show__deps: ['$SortDemoPage'],
   sortdemo_form_show: function(id) {
-    var record = SortDemoPage.elements[id];
+    var page = SortDemoPage;
+    var record = page.elements[id];
+    record.state.visible = true;
+    if (page.drawing) {
+      // The first window shown is the drawing. The program lays it out again
+      // at a larger size, which shows how its buttons follow the edges; the
+      // drawing is finished when it waits for the next event.
+      if (!page.drawnWindow) {
+        var state = record.state;
+        page.drawnWindow = id;
+        page.drawnLayout = {caption: state.caption, width: state.width, height: state.height,
+                            background: state.background, color: state.color, font: state.font,
+                            buttons: state.buttons.map(page.bounds)};
+        // As the page does when the user resizes the window.
+        state.width += 100;
+        state.height += 100;
+        page.post({kind: 2, target: id, width: state.width, height: state.height});
+      }
+      return;
+    }
+    if (!record.root)
+      return;
     if (record.drawn) {
       // Taken over: from here on it is the program's window like any other.
       record.drawn = false;
@@ -228,24 +373,34 @@ var SortDemoPageLibrary = {
 
   sortdemo_form_hide__deps: ['$SortDemoPage'],
   sortdemo_form_hide: function(id) {
-    SortDemoPage.elements[id].root.hidden = true;
+    var record = SortDemoPage.elements[id];
+    record.state.visible = false;
+    if (record.root)
+      record.root.hidden = true;
   },
 
   sortdemo_button_create__deps: ['$SortDemoPage'],
   sortdemo_button_create: function(formId) {
     var page = SortDemoPage;
     var form = page.elements[formId];
+    var state = {left: 0, top: 0, width: 0, height: 0, caption: ''};
+    form.state.buttons.push(state);
+    var record = {state: state, button: null, form: form};
+    var id = page.add(record);
+    if (!form.root)
+      return id;
     // The drawn window's buttons are taken in order, which is the tab order.
     var button = form.drawn ? form.client.querySelector('button[data-predrawn]') : null;
     if (button) {
       button.removeAttribute('data-predrawn');
       button.removeAttribute('autofocus');
     } else {
-      button = document.createElement('button');
-      button.type = 'button';
-      form.client.appendChild(button); // creation order is the tab order
+      // Creation order is the tab order.
+      form.client.insertAdjacentHTML('beforeend', page.buttonMarkup(state, false, false));
+      button = form.client.lastElementChild;
+      button.style.cssText = page.buttonStyle(state);
     }
-    var id = page.add({button: button, form: form});
+    record.button = button;
     // Space and Enter on the focused button click it, as a click does.
     button.addEventListener('click', function() { page.input({kind: 1, target: id}); });
     return id;
@@ -254,50 +409,66 @@ var SortDemoPageLibrary = {
   sortdemo_button_destroy__deps: ['$SortDemoPage'],
   sortdemo_button_destroy: function(id) {
     var record = SortDemoPage.elements[id];
-    if (record.form.focus === record.button)
-      record.form.focus = null;
-    record.button.remove();
+    var form = record.form;
     SortDemoPage.elements[id] = null;
+    form.state.buttons.splice(form.state.buttons.indexOf(record.state), 1);
+    if (form.state.focus === record.state)
+      form.state.focus = null;
+    if (!record.button)
+      return;
+    if (form.focus === record.button)
+      form.focus = null;
+    record.button.remove();
   },
 
   sortdemo_button_set_bounds__deps: ['$SortDemoPage'],
   sortdemo_button_set_bounds: function(id, left, top, width, height) {
-    var style = SortDemoPage.elements[id].button.style;
-    style.left = left + 'px';
-    style.top = top + 'px';
-    style.width = width + 'px';
-    style.height = height + 'px';
+    var record = SortDemoPage.elements[id];
+    var state = record.state;
+    state.left = left;
+    state.top = top;
+    state.width = width;
+    state.height = height;
+    if (record.button)
+      record.button.style.cssText = SortDemoPage.buttonStyle(state);
   },
 
   sortdemo_button_set_caption__deps: ['$SortDemoPage'],
   sortdemo_button_set_caption: function(id, ptr, length) {
-    SortDemoPage.elements[id].button.textContent = SortDemoPage.text(ptr, length);
+    var record = SortDemoPage.elements[id];
+    record.state.caption = SortDemoPage.text(ptr, length);
+    if (record.button)
+      record.button.textContent = record.state.caption;
   },
 
   sortdemo_button_focus__deps: ['$SortDemoPage'],
   sortdemo_button_focus: function(id) {
     var record = SortDemoPage.elements[id];
+    var form = record.form;
+    form.state.focus = record.state;
+    if (!record.button)
+      return;
     // On the drawn window, a button that the user has moved the focus to
     // keeps it.
     var active = document.activeElement;
-    if (record.form.drawn && active !== record.button && active && record.form.client.contains(active) &&
+    if (form.drawn && active !== record.button && active && form.client.contains(active) &&
         active.matches('button')) {
-      record.form.focus = active;
+      form.focus = active;
       return;
     }
-    record.form.focus = record.button;
-    if (!record.form.root.hidden)
+    form.focus = record.button;
+    if (!form.root.hidden)
       record.button.focus();
   },
 
-  // Waits for the user's next input and writes it to `out`, a PageEvent:
-  // kind, target id, width, height.
   sortdemo_page_wait_event__deps: ['$SortDemoPage'],
   sortdemo_page_wait_event: function(out) {
     return Asyncify.handleAsync(async function() {
       var page = SortDemoPage;
       if (page.early)
         page.postEarly();
+      if (page.drawnLayout && page.queue.length === 0)
+        page.finishDrawing();
       if (page.queue.length === 0) {
         page.setWaiting('events');
         await new Promise(function(resolve) { page.wake = resolve; });
@@ -316,6 +487,12 @@ var SortDemoPageLibrary = {
   // Space or Esc. While it is up the rest of the page is inert.
   sortdemo_page_show_box__deps: ['$SortDemoPage'],
   sortdemo_page_show_box: function(owner, title, titleLength, text, textLength, error) {
+    // No box while drawing: the error is the reason no window was drawn.
+    if (SortDemoPage.drawing) {
+      if (error)
+        Module['drawFailed'](SortDemoPage.text(text, textLength));
+      return;
+    }
     return Asyncify.handleAsync(async function() {
       var page = SortDemoPage;
       var box = document.createElement('dialog');
@@ -354,20 +531,40 @@ var SortDemoPageLibrary = {
       page.desktop.appendChild(box);
 
       var closed = new Promise(function(resolve) { box.addEventListener('close', resolve, {once: true}); });
-      // Over the middle of the window that owns it; the box centres itself
-      // on that point, so that it is not laid out here only to be measured.
+      // In the middle of what is visible of the window that owns it (the
+      // whole screen when it owns none, or none of it shows): the box
+      // centres itself (auto margins) in that part of the visible viewport.
+      var view = window.visualViewport;
+      var screen = view ? {left: view.offsetLeft, top: view.offsetTop, right: view.offsetLeft + view.width,
+                           bottom: view.offsetTop + view.height}
+                        : {left: 0, top: 0, right: innerWidth, bottom: innerHeight};
+      var place = function(area) {
+        var root = document.documentElement;
+        box.style.margin = 'auto';
+        box.style.left = area.left + 'px';
+        box.style.top = area.top + 'px';
+        box.style.right = Math.max(0, root.clientWidth - area.right) + 'px';
+        box.style.bottom = Math.max(0, root.clientHeight - area.bottom) + 'px';
+      };
       var ownerRecord = owner ? page.elements[owner] : null;
+      var area = screen;
       if (ownerRecord && !ownerRecord.root.hidden) {
-        var area = ownerRecord.root.getBoundingClientRect();
-        box.style.margin = '0';
-        box.style.right = box.style.bottom = 'auto';
-        box.style.left = Math.round(area.left + area.width / 2) + 'px';
-        box.style.top = Math.round(area.top + area.height / 2) + 'px';
-        box.style.transform = 'translate(-50%, -50%)';
+        var shown = ownerRecord.root.getBoundingClientRect();
+        var visible = {left: Math.max(shown.left, screen.left), top: Math.max(shown.top, screen.top),
+                       right: Math.min(shown.right, screen.right), bottom: Math.min(shown.bottom, screen.bottom)};
+        if (visible.right > visible.left && visible.bottom > visible.top)
+          area = visible;
       }
+      place(area);
       ++page.modal;
       page.setWaiting('box');
       box.showModal();
+      // Wholly on the screen: a box larger than the visible part of its
+      // window is centred on the screen instead.
+      var placed = box.getBoundingClientRect();
+      if (area !== screen && (placed.left < screen.left || placed.top < screen.top || placed.right > screen.right ||
+                              placed.bottom > screen.bottom))
+        place(screen);
       try {
         await closed;
       } finally {

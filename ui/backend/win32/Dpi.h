@@ -1,7 +1,7 @@
 #pragma once
 
 #include "WindowsHeaders.h"
-#include "ui/core/Geometry.h"
+#include "ui/seam/Geometry.h"
 
 namespace ui::win32 {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "WindowsHeaders.h"
-#include "ui/backend/Backend.h"
+#include "ui/seam/Seam.h"
 
 namespace ui::win32 {
 

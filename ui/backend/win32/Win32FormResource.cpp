@@ -1,6 +1,6 @@
 #include "WindowsHeaders.h"
-#include "ui/backend/Backend.h"
 #include "ui/core/Exception.h"
+#include "ui/seam/Seam.h"
 
 // Form descriptions are compiled in as RCDATA resources named after their class.
 std::string ui::backend::LoadFormResource(std::string_view className)

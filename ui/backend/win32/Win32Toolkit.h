@@ -2,7 +2,7 @@
 
 #include "Dpi.h"
 #include "WindowsHeaders.h"
-#include "ui/backend/Backend.h"
+#include "ui/seam/Seam.h"
 
 namespace ui::win32 {
 

@@ -6,8 +6,8 @@
 // The component layer names some constants as <wingdi.h> does
 // (DEFAULT_CHARSET); declared first, the later macros shadow them with the
 // same values instead of breaking their declarations.
-#include "ui/backend/Backend.h"
-#include "ui/core/Graphics.h"
+#include "ui/seam/Graphics.h"
+#include "ui/seam/Seam.h"
 
 #include <windows.h>
 

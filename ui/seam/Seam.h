@@ -3,12 +3,13 @@
 // The seam between the portable component layer and one window toolkit.
 // Each back end implements these classes and the two free functions; the
 // build picks the back end. Back ends call the *Events interfaces from
-// native events; those calls never throw. A back end includes this header,
-// the plain value types it names and its toolkit's headers, nothing else of
-// the layer.
+// native events; those calls never throw. This folder is a room of its own:
+// the core and every back end include it, and it includes nothing of
+// either, so a back end sees this header, the plain value types beside it
+// and its toolkit's headers, nothing else of the layer.
 
-#include "ui/core/Geometry.h"
-#include "ui/core/Graphics.h"
+#include "ui/seam/Geometry.h"
+#include "ui/seam/Graphics.h"
 
 #include <cstdint>
 #include <memory>
