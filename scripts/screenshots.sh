@@ -32,6 +32,7 @@ cmake --preset win64 >/dev/null && cmake --build --preset win64 --target SortDem
 
 source scripts/lib/private-x.sh
 source scripts/lib/program-windows.sh
+source scripts/lib/wine-prefix.sh
 pids=()
 cleanup() {
   /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
@@ -78,4 +79,5 @@ build/linux/tests/e2e/wayland/sortdemo_wayland_tests --gtest_filter='WaylandBoxT
 convert "$wayland_shots/wayland-box.png" -strip -colors 128 "PNG8:$shots/linux-wayland.png"
 echo "$shots/linux-wayland.png ($(stat -c %s "$shots/linux-wayland.png") bytes)"
 export WINEPREFIX=$root/build/win64/wineprefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+prepare_wine_prefix /usr/lib/wine/wine64
 take windows sortdemo.exe /usr/lib/wine/wine64 build/win64/app/SortDemo.exe
