@@ -2,8 +2,8 @@
 # Where a Windows program's start-up and its Sort array press to box spend
 # their time under wine, step by step, against another program: each is run
 # several times with wine's trace (+timestamp, +relay limited to the calls
-# bench/wine_trace_steps.py reads, +loaddll), started, pressed, its box
-# dismissed and its OK pressed, on a private X server with a window manager,
+# bench/wine_trace_steps.py reads, +loaddll), started, pressed and ended
+# once its box is shown, on a private X server with a window manager,
 # in a prefix of its own with the form's font. Prints a markdown table of the
 # steps' medians (minimum–maximum) in ms; the trace itself slows every call
 # it relays, so the steps compare the programs, they are not their times.
@@ -51,12 +51,9 @@ run() {
   sleep 1
   click_button "$window" btnSoftArray
   wait_for 60 "the box" box_open "$class"
+  # What follows the box is not traced for: the program is ended there.
   sleep 0.5
-  xdotool key --window "$(box_window "$class")" Return
-  wait_for 20 "the box closed" box_closed "$class"
-  # The window takes clicks again once the box has gone.
-  sleep 1
-  click_button "$window" btnOk
+  kill "$app"
   wait "$app" || true
   wait_for 20 "the window closed" window_gone
 }
