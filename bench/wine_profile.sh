@@ -44,6 +44,10 @@ prepare_wine_prefix "${wine[@]}"
 run() {
   local exe=$1 log=$2 class window app
   class=$(basename "$exe" | tr '[:upper:]' '[:lower:]')
+  # The pointer away from where the buttons will be: over a button, wine
+  # polls the pointer for the button's hot look every few milliseconds,
+  # which traced and emulated takes all the 32-bit program's time.
+  xdotool mousemove 0 0
   WINEDEBUG=+timestamp,+relay,+loaddll "${wine[@]}" "$exe" 2>"$log" >/dev/null &
   app=$!
   wait_for 120 "the window" main_window
@@ -51,9 +55,10 @@ run() {
   sleep 1
   click_button "$window" btnSoftArray
   wait_for 60 "the box" box_open "$class"
-  # What follows the box is not traced for: the program is ended there.
+  # What follows the box is not traced for: the program is ended there,
+  # and with it the child that the 32-bit wine's script runs it in.
   sleep 0.5
-  kill "$app"
+  kill $(pgrep -P "$app") "$app" 2>/dev/null || true
   wait "$app" || true
   wait_for 20 "the window closed" window_gone
 }
