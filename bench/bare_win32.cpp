@@ -2,9 +2,12 @@
 // with a 714 x 614 client area, our title and one button that shows a
 // message box. Runs under wine beside the Windows build of the program.
 //
-// Built twice: plain, and like ours (BARE_LIKE_OURS: with bare_win32.rc's
-// manifest and version resource, and the common controls initialized as
-// ours initializes them), the fair reference for ours.
+// Built twice: plain, and like ours (BARE_LIKE_OURS), the fair reference
+// for ours: the same work as ours in the same calls, without the component
+// layer. It carries bare_win32.rc's manifest and version resource,
+// initializes the common controls as ours does, and has ours' three buttons
+// with the form's font (Tahoma, height -11 at the benchmark screen's 96
+// dpi) created once and set on each.
 //
 // With the argument "--hold-desktop" it shows nothing and waits: the window
 // benchmark keeps one running so that wine's desktop stays up between runs,
@@ -20,6 +23,22 @@
 namespace {
 
 constexpr int kSortArrayId = 1;
+#ifdef BARE_LIKE_OURS
+constexpr int kOkId = 2;
+constexpr int kCancelId = 3;
+
+struct Button {
+    const char* caption;
+    int id;
+    int left, top, width, height;
+};
+// Where the form description puts them, in creation and tab order.
+constexpr Button kButtons[] = {
+    {"OK", kOkId, 631, 8, 75, 25},
+    {"Cancel", kCancelId, 631, 39, 75, 25},
+    {"Sort array", kSortArrayId, 529, 129, 177, 25},
+};
+#endif
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -29,6 +48,12 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             MessageBoxA(window, "Array is sorted.", "", MB_OK);
             return 0;
         }
+#ifdef BARE_LIKE_OURS
+        if ((LOWORD(wParam) == kOkId || LOWORD(wParam) == kCancelId) && HIWORD(wParam) == BN_CLICKED) {
+            DestroyWindow(window);
+            return 0;
+        }
+#endif
         break;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -73,8 +98,24 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
                       frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
     if (!window)
         return 1;
+#ifdef BARE_LIKE_OURS
+    // Freed by the system when the process ends, as the window is.
+    HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
+    if (!font)
+        return 1;
+    for (const Button& b : kButtons) {
+        HWND button = CreateWindowA("BUTTON", b.caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, b.left,
+                                    b.top, b.width, b.height, window,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(b.id)), instance, nullptr);
+        if (!button)
+            return 1;
+        SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+#else
     CreateWindowA("BUTTON", "Sort array", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 529, 129, 177, 25, window,
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSortArrayId)), instance, nullptr);
+#endif
     ShowWindow(window, show);
     UpdateWindow(window);
 

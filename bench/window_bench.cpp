@@ -73,12 +73,20 @@ struct Program {
     std::vector<std::string> argv;
     std::vector<std::string> environment;
     std::string logFile;
+    // A process that works for the program outside its own tree (wine's
+    // server), whose CPU time counts as the program's while it runs; 0 for
+    // none.
+    pid_t server = 0;
 };
 
 struct Samples {
     std::vector<double> startUpMs;
     std::vector<double> pressToBoxMs;
     std::vector<double> peakMiB;
+    // CPU time of the program's processes and its server over the same
+    // spans: what the machine's other work does not stretch.
+    std::vector<double> startUpCpuMs;
+    std::vector<double> pressToBoxCpuMs;
     std::vector<std::string> problems;
 };
 
@@ -121,8 +129,10 @@ std::optional<Point> ClientOffset(e2e::Desktop& screen, Window window)
 }
 
 // Button 1 at `at` in `window`. Buttons act on release, so the click counts
-// from just before the release is sent.
-Clock::time_point TimedClick(e2e::Desktop& screen, e2e::WindowWatcher& watcher, Window window, Point at)
+// from just before the release is sent, after `beforeRelease`.
+template <class BeforeRelease>
+Clock::time_point TimedClick(e2e::Desktop& screen, e2e::WindowWatcher& watcher, Window window, Point at,
+                             BeforeRelease beforeRelease)
 {
     screen.MovePointer(window, at.x, at.y);
     std::this_thread::sleep_for(kHover);
@@ -130,15 +140,15 @@ Clock::time_point TimedClick(e2e::Desktop& screen, e2e::WindowWatcher& watcher, 
     std::this_thread::sleep_for(kHold);
     // Whatever reached us before the release says nothing about the box.
     watcher.Idle(Clock::now());
+    beforeRelease();
     const Clock::time_point released = Clock::now();
     screen.ReleaseButton();
     return released;
 }
 
-// The highest resident memory of the process and its descendants: a
-// loader may leave the program to a child (the 32-bit wine's script does,
-// through a namespace of its own).
-std::optional<long> TreePeakKiB(pid_t root)
+// The process and its descendants: a loader may leave the program to a
+// child (the 32-bit wine's script does, through a namespace of its own).
+std::vector<pid_t> ProcessTree(pid_t root)
 {
     std::map<pid_t, pid_t> parents;
     if (DIR* proc = opendir("/proc")) {
@@ -159,17 +169,57 @@ std::optional<long> TreePeakKiB(pid_t root)
         }
         closedir(proc);
     }
-    std::optional<long> peak = e2e::StatusKiB(root, "VmHWM");
+    std::vector<pid_t> tree = {root};
     for (const auto& [pid, parent] : parents) {
         for (pid_t up = parent; up > 1; up = parents.contains(up) ? parents[up] : 0) {
-            if (up != root)
-                continue;
-            if (const auto kib = e2e::StatusKiB(pid, "VmHWM"); kib && (!peak || *kib > *peak))
-                peak = kib;
-            break;
+            if (up == root) {
+                tree.push_back(pid);
+                break;
+            }
         }
     }
+    return tree;
+}
+
+// The highest resident memory of the process and its descendants.
+std::optional<long> TreePeakKiB(pid_t root)
+{
+    std::optional<long> peak;
+    for (const pid_t pid : ProcessTree(root)) {
+        if (const auto kib = e2e::StatusKiB(pid, "VmHWM"); kib && (!peak || *kib > *peak))
+            peak = kib;
+    }
     return peak;
+}
+
+// The time the threads of the process, its descendants and `server`'s tree
+// have run on a CPU, in ms, from the scheduler's own count (nanoseconds,
+// unlike the clock ticks of /proc/PID/stat). Threads that have ended are no
+// longer counted; the spans measured end before the programs' threads do.
+double TreeCpuMs(pid_t root, pid_t server)
+{
+    std::vector<pid_t> pids = ProcessTree(root);
+    if (server > 0) {
+        const std::vector<pid_t> more = ProcessTree(server);
+        pids.insert(pids.end(), more.begin(), more.end());
+    }
+    unsigned long long ns = 0;
+    for (const pid_t pid : pids) {
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        DIR* directory = opendir(tasks.c_str());
+        if (!directory)
+            continue;
+        while (const dirent* entry = readdir(directory)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+            unsigned long long onCpu = 0;
+            if (schedstat >> onCpu)
+                ns += onCpu;
+        }
+        closedir(directory);
+    }
+    return static_cast<double>(ns) / 1e6;
 }
 
 // One run: start, wait for the window, let it settle, read the peak so far
@@ -179,28 +229,34 @@ void Measure(const Program& program, e2e::Desktop& screen, e2e::WindowWatcher& w
              std::vector<std::string>& problems)
 {
     watcher.Idle(Clock::now());
+    const double serverCpuBefore = program.server > 0 ? TreeCpuMs(program.server, 0) : 0;
     ChildProcess child(Spawn(program.argv, program.environment, program.logFile));
     const auto window = watcher.WaitForTitled(kTitle, child.Started() + std::chrono::seconds(60));
     if (!window) {
         problems.push_back("no window titled \"" + std::string(kTitle) + "\" within 60 s");
     } else {
+        const double startUpCpu = TreeCpuMs(child.Pid(), program.server) - serverCpuBefore;
         const double startUp = Milliseconds(window->at - child.Started());
         watcher.Idle(Clock::now() + kSettle);
         const std::optional<long> peakKiB = TreePeakKiB(child.Pid());
 
         std::optional<double> pressToBox;
+        std::optional<double> pressToBoxCpu;
         const std::optional<Point> offset = ClientOffset(screen, window->window);
         if (!offset) {
             problems.push_back("the window's position could not be read");
         } else {
             const Point button = e2e::FormLayout::Main().Centre(kSortArray);
+            double cpuAtRelease = 0;
             const Clock::time_point released =
-                TimedClick(screen, watcher, window->window, {offset->x + button.x, offset->y + button.y});
+                TimedClick(screen, watcher, window->window, {offset->x + button.x, offset->y + button.y},
+                           [&] { cpuAtRelease = TreeCpuMs(child.Pid(), program.server); });
             const auto box = watcher.WaitForTransient(window->window, released + std::chrono::seconds(10));
             if (!box) {
                 problems.push_back("no box within 10 s of the press");
             } else {
                 pressToBox = Milliseconds(box->at - released);
+                pressToBoxCpu = TreeCpuMs(child.Pid(), program.server) - cpuAtRelease;
                 watcher.Idle(Clock::now() + std::chrono::milliseconds(100));
                 screen.SendDeleteWindow(box->window);
                 if (!watcher.WaitForUnmapped(box->window, Clock::now() + std::chrono::seconds(5)))
@@ -224,6 +280,9 @@ void Measure(const Program& program, e2e::Desktop& screen, e2e::WindowWatcher& w
                 samples->pressToBoxMs.push_back(*pressToBox);
             if (peakKiB)
                 samples->peakMiB.push_back(*peakKiB / 1024.0);
+            samples->startUpCpuMs.push_back(startUpCpu);
+            if (pressToBoxCpu)
+                samples->pressToBoxCpuMs.push_back(*pressToBoxCpu);
         }
     }
 }
@@ -361,6 +420,7 @@ public:
         stop.WaitForExit(std::chrono::seconds(10));
         server_->WaitForExit(std::chrono::seconds(10));
     }
+    pid_t ServerPid() const { return server_->Pid(); }
     WineSession(const WineSession&) = delete;
     WineSession& operator=(const WineSession&) = delete;
 
@@ -396,6 +456,48 @@ void PrintTables(const std::vector<Program>& programs, const std::vector<Samples
     std::printf("\nMedian (minimum–maximum) of %d runs after one warm-up run each; the programs take turns, in a "
                 "new order each round.\n",
                 runs);
+
+    // The same spans as CPU time, where the server's share can be told.
+    bool anyServer = false;
+    for (const Program& program : programs)
+        anyServer = anyServer || program.server > 0;
+    if (anyServer) {
+        std::printf("\n| Program | CPU time to window mapped, ms | CPU time from the press to the box mapped, ms |\n");
+        std::printf("|---|---|---|\n");
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            if (programs[i].server <= 0)
+                continue;
+            std::printf("| %s | %s | %s |\n", programs[i].label.c_str(),
+                        FormatSummary(Summarize(samples[i].startUpCpuMs), 1).c_str(),
+                        FormatSummary(Summarize(samples[i].pressToBoxCpuMs), 1).c_str());
+        }
+        std::printf("\nCPU time that the threads of the program's processes and of wine's server spent running "
+                    "over the same spans (the scheduler's count): the machine's other work lengthens the spans "
+                    "above but hardly this.\n");
+        std::printf("\n| CPU time, not a target | Ours | Bare, same toolkit | Ratio |\n");
+        std::printf("|---|---|---|---|\n");
+        for (const Pair& pair : pairs) {
+            if (programs[pair.ours].server <= 0)
+                continue;
+            const struct {
+                const char* what;
+                const std::vector<double>& ours;
+                const std::vector<double>& bare;
+            } rows[] = {
+                {"start-up", samples[pair.ours].startUpCpuMs, samples[pair.bare].startUpCpuMs},
+                {"press to box", samples[pair.ours].pressToBoxCpuMs, samples[pair.bare].pressToBoxCpuMs},
+            };
+            for (const auto& row : rows) {
+                const auto o = Summarize(row.ours);
+                const auto b = Summarize(row.bare);
+                if (!o || !b || b->median <= 0)
+                    std::printf("| %s %s CPU | n/a | n/a | n/a |\n", pair.toolkit.c_str(), row.what);
+                else
+                    std::printf("| %s %s CPU | %.1f ms | %.1f ms | %.2fx |\n", pair.toolkit.c_str(), row.what,
+                                o->median, b->median, o->median / b->median);
+            }
+        }
+    }
 
     std::printf("\n| Target | Ours | Bare, same toolkit | Ratio | Limit | |\n");
     std::printf("|---|---|---|---|---|---|\n");
@@ -517,12 +619,13 @@ int Main(int argc, char** argv)
             pairs.push_back({std::string("Win32 ") + a.name + " (" + a.wineName + ")", programs.size(),
                              programs.size() + 1, kSameWorkRatioLimit});
             const auto with = [&](const std::string& exe) { return WineSession::With(a.wine, {exe}); };
+            const pid_t server = wines.back()->ServerPid();
             programs.push_back({"SortDemo.exe" + where, with(*a.ours), wineEnvironment,
-                                o.logDirectory + "/sortdemo_exe" + tag + ".log"});
+                                o.logDirectory + "/sortdemo_exe" + tag + ".log", server});
             programs.push_back({"bare Win32 window built like ours" + where, with(*a.like), wineEnvironment,
-                                o.logDirectory + "/bare_win32_like" + tag + ".log"});
+                                o.logDirectory + "/bare_win32_like" + tag + ".log", server});
             programs.push_back({"bare Win32 window, plain" + where, with(*a.plain), wineEnvironment,
-                                o.logDirectory + "/bare_win32" + tag + ".log"});
+                                o.logDirectory + "/bare_win32" + tag + ".log", server});
         } catch (const std::exception& e) {
             skips.push_back(std::string(a.name) + ": " + e.what());
         }

@@ -18,6 +18,7 @@ report=$build/RESULTS.md
 bash scripts/install-deps.sh bench
 source scripts/lib/private-x.sh
 source scripts/lib/program-windows.sh
+source scripts/lib/wine-prefix.sh
 
 if ! grep -q SORTDEMO_BENCH CMakeLists.txt; then
   echo "The top-level CMakeLists.txt has no SORTDEMO_BENCH option adding bench/." >&2
@@ -160,12 +161,20 @@ window_args=(--runs 11 --qt-ours "$build/app/sortdemo" --qt-bare "$bin/bare_qt" 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
 [ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
+# Each prefix made here, with the form's font, before the benchmark's wine
+# sessions start in it.
+wine_prefix() { # wine_prefix <prefix> <bits> <wine...>
+  (export WINEPREFIX=$1 WINEARCH=win$2 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" &&
+    shift 2 && prepare_wine_prefix "$@") || echo "The wine prefix $1 could not be prepared."
+}
 if [ -x "$wine" ]; then
+  wine_prefix "$build/wineprefix" 64 "$wine"
   window_args+=(--wine "$wine" --wineserver "$wineserver" --wineprefix "$build/wineprefix"
     --win-ours "$root/build/win64/app/SortDemo.exe" --win-bare-like "$bin/bare_win32_like_ours.exe"
     --win-bare "$bin/bare_win32.exe")
 fi
 if [ -f "$root/build/wine32/ready" ]; then
+  wine_prefix "$build/wineprefix32" 32 bash "$root/scripts/wine32.sh"
   window_args+=(--wine32-script "$root/scripts/wine32.sh" --wineprefix32 "$build/wineprefix32"
     --win32-ours "$root/build/win32/app/SortDemo.exe" --win32-bare-like "$bin/bare_win32_32_like_ours.exe"
     --win32-bare "$bin/bare_win32_32.exe")

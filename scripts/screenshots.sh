@@ -6,6 +6,8 @@
 # when the window changes.
 #   screenshots.sh        all of them
 #   screenshots.sh web    the web page's only
+#   screenshots.sh windows
+#                         the Windows build's only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -20,18 +22,21 @@ web_shots() {
     echo "$shots/$name.png ($(stat -c %s "$shots/$name.png") bytes)"
   done
 }
-case "${1:-all}" in
+what=${1:-all}
+case "$what" in
   web) web_shots; exit 0 ;;
+  windows) ;;
   all) web_shots ;;
-  *) echo "usage: screenshots.sh [web]" >&2; exit 2 ;;
+  *) echo "usage: screenshots.sh [web|windows]" >&2; exit 2 ;;
 esac
 
 bash scripts/install-deps.sh
-cmake --preset linux >/dev/null && cmake --build --preset linux --target sortdemo
+[ "$what" = windows ] || { cmake --preset linux >/dev/null && cmake --build --preset linux --target sortdemo; }
 cmake --preset win64 >/dev/null && cmake --build --preset win64 --target SortDemo
 
 source scripts/lib/private-x.sh
 source scripts/lib/program-windows.sh
+source scripts/lib/wine-prefix.sh
 pids=()
 cleanup() {
   /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
@@ -67,15 +72,18 @@ take() {
   wait "$app" || true
 }
 
-take linux sortdemo build/linux/app/sortdemo
+if [ "$what" = all ]; then
+  take linux sortdemo build/linux/app/sortdemo
 
-# On Wayland: the Wayland tests' box test leaves a picture of the window
-# with its box, title bar and border by sway, on a headless sway of its own.
-cmake --build --preset linux --target sortdemo_wayland_tests
-wayland_shots=build/linux/tests/e2e/wayland/screenshots
-rm -f "$wayland_shots/wayland-box.png"
-build/linux/tests/e2e/wayland/sortdemo_wayland_tests --gtest_filter='WaylandBoxTest.*' build/linux/app/sortdemo >/dev/null
-convert "$wayland_shots/wayland-box.png" -strip -colors 128 "PNG8:$shots/linux-wayland.png"
-echo "$shots/linux-wayland.png ($(stat -c %s "$shots/linux-wayland.png") bytes)"
+  # On Wayland: the Wayland tests' box test leaves a picture of the window
+  # with its box, title bar and border by sway, on a headless sway of its own.
+  cmake --build --preset linux --target sortdemo_wayland_tests
+  wayland_shots=build/linux/tests/e2e/wayland/screenshots
+  rm -f "$wayland_shots/wayland-box.png"
+  build/linux/tests/e2e/wayland/sortdemo_wayland_tests --gtest_filter='WaylandBoxTest.*' build/linux/app/sortdemo >/dev/null
+  convert "$wayland_shots/wayland-box.png" -strip -colors 128 "PNG8:$shots/linux-wayland.png"
+  echo "$shots/linux-wayland.png ($(stat -c %s "$shots/linux-wayland.png") bytes)"
+fi
 export WINEPREFIX=$root/build/win64/wineprefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+prepare_wine_prefix /usr/lib/wine/wine64
 take windows sortdemo.exe /usr/lib/wine/wine64 build/win64/app/SortDemo.exe

@@ -10,6 +10,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/lib/private-x.sh
 source scripts/lib/source-copy.sh
+source scripts/lib/wine-prefix.sh
 
 python=/usr/bin/python3 # Debian's, which has python3-pefile
 out=$root/build/win64
@@ -186,6 +187,7 @@ lane() {
     echo "(making the $bits-bit wine prefix)"
     "${wine[@]}" wineboot -i >"$lane_out/wineboot.log" 2>&1 || true
   fi
+  prepare_wine_prefix "${wine[@]}" || fail "$bits-bit: wine's Tahoma in the prefix"
 
   rm -f "$lane_out"/*.bmp "$lane_out"/*.png
   for dpi in 96 144; do
@@ -194,6 +196,7 @@ lane() {
     set_dpi "$dpi" || fail "$bits-bit: setting wine's resolution to $dpi"
     run "$bits-bit: the end-to-end run at $dpi dpi" app/sortdemo_driver.exe --dpi "$dpi"
     run "$bits-bit: the back end's resolution checks at $dpi dpi" app/sortdemo_dpi_tests.exe
+    run "$bits-bit: the buttons' face at $dpi dpi" app/sortdemo_font_tests.exe
   done
   end_lane
 
@@ -274,6 +277,7 @@ msi_lane() {
   local overrides=$WINEDLLOVERRIDES
   export WINEPREFIX=$msi_out/prefix WINEARCH=win$bits WINEDLLOVERRIDES="$overrides;winemenubuilder.exe=d"
   "${wine[@]}" wineboot -i >"$msi_out/wineboot.log" 2>&1 || true
+  prepare_wine_prefix "${wine[@]}" || fail "$bits-bit: wine's Tahoma in the installer's prefix"
   "${wineserver[@]}" -w
   $python tests/packaging/windows/check_install.py snapshot "$WINEPREFIX" "$msi_out/before.json"
 
@@ -332,15 +336,12 @@ msi_lane 32 "$root/build/win32" yes bash "$root/scripts/wine32.sh" -- bash "$roo
 # pointer is drawn hot or not, as the pointer's move before the click was or
 # was not handled in time.)
 echo "== The 32-bit program's windows look as the 64-bit one's"
-# The form's Tahoma: wine's own, which both wines find (wine 10) or neither
-# (Debian 12's wine 8); one without the other draws another typeface.
-has_tahoma() { grep -q '^"Tahoma (TrueType)"=' "build/$1/wineprefix/system.reg" && echo yes || echo no; }
-tahoma32=$(has_tahoma win32)
-tahoma64=$(has_tahoma win64)
-if [ "$tahoma32" = "$tahoma64" ]; then
-  echo "ok   wine's Tahoma in both wines, or in neither (in both: $tahoma64)"
+# The form's Tahoma, wine's own, in both prefixes: without it a wine draws
+# another typeface (the font checks above say which).
+if wine_prefix_has_fonts build/win32/wineprefix && wine_prefix_has_fonts build/win64/wineprefix; then
+  echo "ok   wine's Tahoma in both wines"
 else
-  fail "wine's Tahoma: the 32-bit wine $tahoma32, the 64-bit one $tahoma64"
+  fail "wine's Tahoma is missing from the 32-bit or the 64-bit wine's prefix"
 fi
 for shot in window window-144dpi error; do
   if differ=$(compare -metric AE "build/win32/$shot.png" "build/win64/$shot.png" null: 2>&1); then
