@@ -201,7 +201,9 @@ TEST_F(ScreenReaderTest, ReadsTheWindowAndItsButtons)
     EXPECT_EQ(Name(application_.get()), "SortDemo");
     EXPECT_EQ(Role(application_.get()), ATSPI_ROLE_APPLICATION);
     EXPECT_EQ(Name(frame_.get()), main_form::kForm.caption);
-    EXPECT_TRUE(Has(frame_.get(), ATSPI_STATE_ACTIVE));
+    // The frame is on the bus before the window is activated; on a busy
+    // machine its state says so a moment later.
+    EXPECT_TRUE(WaitUntil([this] { return Has(frame_.get(), ATSPI_STATE_ACTIVE); }, kUiTimeout));
     EXPECT_TRUE(Has(frame_.get(), ATSPI_STATE_ENABLED));
 
     for (const main_form::Button& expected : main_form::kButtons) {
@@ -216,7 +218,8 @@ TEST_F(ScreenReaderTest, ReadsTheWindowAndItsButtons)
         EXPECT_NE(std::find(actions.begin(), actions.end(), "Press"), actions.end())
             << ::testing::PrintToString(actions);
     }
-    EXPECT_TRUE(Has(ButtonNamed("btnOk").get(), ATSPI_STATE_FOCUSED)) << "OK has the focus at the start";
+    EXPECT_TRUE(WaitUntil([this] { return Has(ButtonNamed("btnOk").get(), ATSPI_STATE_FOCUSED); }, kUiTimeout))
+        << "OK has the focus at the start";
 
     ASSERT_TRUE(DoAction(ButtonNamed("btnCancel").get(), "Press"));
     EXPECT_TRUE(ExitsWithZero());
