@@ -303,14 +303,13 @@ describe('the window', () => {
     }
   });
 
-  // One walk from the start, each key with the button that has the focus after it.
+  // One walk from the start, each key with the button that has the focus
+  // after it: round the ring in tab order, not off to the page, and round
+  // backwards.
+  const ring = kButtons.map(button => button.name);
   const tabWalk = [
-    {key: 'Tab', focused: kCancel},
-    {key: 'Tab', focused: kSortArray},
-    {key: 'Tab', focused: kOk}, // round, not off to the page
-    {key: 'Shift+Tab', focused: kSortArray}, // and round backwards
-    {key: 'Shift+Tab', focused: kCancel},
-    {key: 'Shift+Tab', focused: kOk},
+    ...ring.map((_, n) => ({key: 'Tab', focused: ring[(n + 1) % ring.length]})),
+    ...ring.map((_, n) => ({key: 'Shift+Tab', focused: ring[(2 * ring.length - n - 1) % ring.length]})),
   ];
   it('moves the focus round the buttons with Tab and Shift+Tab', async () => {
     const session = await openProgram();
