@@ -210,9 +210,13 @@ public:
             bool shift;
             std::size_t focus; // expected afterwards
         };
-        // From Sort array: forward round the ring, then back round it.
-        const Step steps[] = {{false, kOk},    {false, kCancel}, {false, kSortArray},
-                              {true, kCancel}, {true, kOk},      {true, kSortArray}};
+        // From Sort array: forward round the ring in tab order, then back
+        // round it.
+        std::vector<Step> steps;
+        for (std::size_t n = 1; n <= kButtonCount; ++n)
+            steps.push_back({false, (kSortArray + n) % kButtonCount});
+        for (std::size_t n = 1; n <= kButtonCount; ++n)
+            steps.push_back({true, (kSortArray + kButtonCount - n) % kButtonCount});
         BringToFront(main_);
         report_.Check(WaitUntil([this] { return FocusIn(main_) == buttons_[kSortArray]; }, 3000),
                       "before Tab the focus is on \"" + CaptionOf(kSortArray) + "\"");
