@@ -133,12 +133,42 @@ RECT WindowRectFor(HWND window, SIZE client)
     return {frame.left, frame.top, frame.right + client.cx - now.cx, frame.bottom + client.cy - now.cy};
 }
 
-void ResizeClient(HWND window, SIZE client)
+void AskForClient(HWND window, SIZE client)
 {
     const RECT frame = WindowRectFor(window, client);
     ::SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Pump();
+}
+
+// Waits until the client area is `client` and stays so for a while, or 3
+// s. Under wine the window manager's answer to an earlier size can arrive
+// late and size the window back (seen with the machine busy: at 96 dpi
+// after 192, the client went back to 1428 wide); with `askAgain` the size
+// is then asked again. (Not after a change of resolution: there the size is
+// the program's to take.)
+void SettleAt(HWND window, SIZE client, bool askAgain)
+{
+    const ULONGLONG end = ::GetTickCount64() + 3000;
+    ULONGLONG steadySince = 0;
+    do {
+        Pump();
+        const SIZE now = ClientSizeOf(window);
+        if (now.cx != client.cx || now.cy != client.cy) {
+            steadySince = 0;
+            if (askAgain)
+                AskForClient(window, client);
+        } else if (steadySince == 0) {
+            steadySince = ::GetTickCount64();
+        } else if (::GetTickCount64() - steadySince >= 300) {
+            return;
+        }
+    } while (::GetTickCount64() < end);
+}
+
+void ResizeClient(HWND window, SIZE client)
+{
+    AskForClient(window, client);
+    SettleAt(window, client, true);
 }
 
 // What Windows sends when the window's monitor changes its scale, with the
@@ -147,7 +177,7 @@ void ChangeDpi(HWND window, int dpi, SIZE client)
 {
     RECT suggested = WindowRectFor(window, client);
     ::SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
-    Pump();
+    SettleAt(window, client, false);
 }
 
 void CheckMainForm(Report& report, const std::string& label, const AtDpi& layout)
