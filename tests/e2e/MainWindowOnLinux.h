@@ -3,6 +3,8 @@
 // What the Linux desktop lanes, X11 and Wayland, expect of the program's
 // main window, and the ways a person ends the program there.
 
+#include "tests/support/MainForm.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -11,15 +13,46 @@
 
 namespace e2e {
 
-constexpr char kCaption[] = "FormMain. Vashtel";
-constexpr int kClientWidth = 714;
-constexpr int kClientHeight = 614;
+inline const std::string kCaption(main_form::kForm.caption);
+constexpr int kClientWidth = main_form::kForm.clientWidth;
+constexpr int kClientHeight = main_form::kForm.clientHeight;
 
 // The buttons by their names in the form description, which says where
 // they are (tests/support/FormLayout.h).
 constexpr char kOk[] = "btnOk";
 constexpr char kCancel[] = "btnCancel";
 constexpr char kSortArray[] = "btnSoftArray";
+
+// A key typed on the main window, and the button that is to have the focus
+// when it is typed (nullptr: the key is the window's, not a button's). A
+// test checks the focus first: a key pressed on another button than meant
+// would otherwise go unseen.
+struct Keystroke {
+    const char* key;
+    const char* focused;
+};
+
+// The button that shows the keyboard focus: Qt's style draws the frame of
+// the focused button in the highlight colour, a blue (0x26709E), and the
+// others' grey (0xABABAB), and a person tells the focused button by it. The
+// frame is looked at on the button's left edge, half way down, in a window
+// of the described size at the density it was described for.
+struct FramePoint {
+    int x;
+    int y;
+};
+
+inline FramePoint FocusFramePoint(const main_form::Button& button)
+{
+    return {button.left, button.top + button.height / 2};
+}
+
+inline bool IsFocusFrame(unsigned long rgb)
+{
+    const int red = static_cast<int>((rgb >> 16) & 0xFF);
+    const int blue = static_cast<int>(rgb & 0xFF);
+    return blue > red + 60;
+}
 
 // Neither desktop tells where Qt drew the box's only button: it sits in the
 // middle of the box's bottom edge, 11 px up, about 80 x 24. Aim at its middle.
@@ -28,8 +61,8 @@ constexpr int kBoxButtonFromBottom = 11 + 12;
 struct Ending {
     const char* name;
     enum How { Click, Keys, DesktopClose } how;
-    const char* button;            // Click: the button's name
-    std::vector<const char*> keys; // Keys: typed one after another
+    const char* button;          // Click: the button's name
+    std::vector<Keystroke> keys; // Keys: typed one after another
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Ending& ending)
@@ -45,8 +78,8 @@ inline std::vector<Ending> DesktopEndings()
         {"ClickOk", Ending::Click, kOk, {}},
         {"ClickCancel", Ending::Click, kCancel, {}},
         // OK has the focus at the start.
-        {"SpaceOnOk", Ending::Keys, nullptr, {"space"}},
-        {"EnterOnCancel", Ending::Keys, nullptr, {"Tab", "Return"}},
+        {"SpaceOnOk", Ending::Keys, nullptr, {{"space", kOk}}},
+        {"EnterOnCancel", Ending::Keys, nullptr, {{"Tab", kOk}, {"Return", kCancel}}},
         {"DesktopClose", Ending::DesktopClose, nullptr, {}},
     };
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <stdexcept>
 #include <thread>
@@ -126,8 +127,7 @@ void CollectWindows(const nlohmann::json& node, pid_t pid, std::vector<SwayWindo
         SwayWindow window;
         window.id = node.value("id", 0L);
         window.title = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "";
-        window.appId =
-            node.contains("app_id") && node["app_id"].is_string() ? node["app_id"].get<std::string>() : "";
+        window.appId = node.contains("app_id") && node["app_id"].is_string() ? node["app_id"].get<std::string>() : "";
         window.pid = pid;
         window.frame = RectOf(node["rect"]);
         const LayoutRect inner = RectOf(node["window_rect"]); // relative to the frame
@@ -243,9 +243,9 @@ SwaySession::SwaySession(const std::string& logDirectory, const std::string& con
         throw std::runtime_error(std::string("chown: ") + std::strerror(errno));
 
     const std::vector<std::string> environment =
-        WithVariables(ChildEnvironment(std::nullopt), {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + directory_.Path(),
-                                              "SWAYSOCK=" + ipcSocket_, "WLR_BACKENDS=headless",
-                                              "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"});
+        WithVariables(ChildEnvironment(std::nullopt),
+                      {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + directory_.Path(), "SWAYSOCK=" + ipcSocket_,
+                       "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"});
     compositor_.emplace(SpawnOptions{AsClientUser({"sway", "--config", StagedForClient(config)}), environment,
                                      logDirectory + "/sway.log", false, -1});
 
@@ -276,9 +276,8 @@ SwaySession::SwaySession(const std::string& logDirectory, const std::string& con
     pointer_->MoveTo(0, 0);
     heldKeyboard_.emplace(SpawnOptions{{"wtype", "-s", "86400000"}, ClientEnvironment(), {}, false, -1});
     // The seat has a keyboard once sway lists the held one.
-    const bool keyboard = WaitUntil(
-        [this] { return Request(kGetInputs, {}).find("\"keyboard\"") != std::string::npos; },
-        kStartTimeout);
+    const bool keyboard =
+        WaitUntil([this] { return Request(kGetInputs, {}).find("\"keyboard\"") != std::string::npos; }, kStartTimeout);
     if (!keyboard)
         throw std::runtime_error("wtype's keyboard did not reach the seat");
 }
@@ -292,9 +291,9 @@ SwaySession::~SwaySession()
 
 std::vector<std::string> SwaySession::ClientEnvironment() const
 {
-    std::vector<std::string> environment = WithVariables(
-        ChildEnvironment(std::nullopt),
-        {"WAYLAND_DISPLAY=" + displayName_, "XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + directory_.Path()});
+    std::vector<std::string> environment =
+        WithVariables(ChildEnvironment(std::nullopt), {"WAYLAND_DISPLAY=" + displayName_,
+                                                       "XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + directory_.Path()});
     // The sanitizers read their suppressions as the program's user.
     static const std::regex suppressions("suppressions=(?:'([^']*)'|([^:]*))");
     for (std::string& variable : environment) {
@@ -319,8 +318,9 @@ std::string SwaySession::StagedForClient(const std::string& path) const
     if (added) {
         const std::filesystem::path folder = directory_.Path() + "/staged";
         std::filesystem::create_directory(folder);
-        staged->second = (folder / (std::to_string(staged_.size()) + "-" +
-                                    std::filesystem::path(path).filename().string())).string();
+        staged->second =
+            (folder / (std::to_string(staged_.size()) + "-" + std::filesystem::path(path).filename().string()))
+                .string();
         std::filesystem::copy_file(path, staged->second);
     }
     return staged->second;
@@ -333,13 +333,10 @@ std::vector<std::string> SwaySession::AsClientUser(std::vector<std::string> argv
     // A program named by its path: its copy that the client user can run.
     if (!argv.empty() && argv.front().find('/') != std::string::npos)
         argv.front() = StagedForClient(argv.front());
-    std::vector<std::string> wrapped{"setpriv",
-                                     "--reuid=" + std::to_string(kClientUser),
-                                     "--regid=" + std::to_string(kClientGroup),
-                                     "--clear-groups",
+    std::vector<std::string> wrapped{"setpriv", "--reuid=" + std::to_string(kClientUser),
+                                     "--regid=" + std::to_string(kClientGroup), "--clear-groups",
                                      // A change of user drops the signal the harness set; keep it.
-                                     "--pdeathsig=KILL",
-                                     "--"};
+                                     "--pdeathsig=KILL", "--"};
     wrapped.insert(wrapped.end(), argv.begin(), argv.end());
     return wrapped;
 }
@@ -392,7 +389,8 @@ std::optional<std::chrono::steady_clock::time_point> WindowEvents::WaitForNewWin
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd ready{fd_, POLLIN, 0};
         if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
             return std::nullopt;
@@ -471,6 +469,33 @@ bool SwaySession::Screenshot(const std::string& path, const std::optional<Layout
     ChildProcess grim(SpawnOptions{argv, ClientEnvironment(), {}, false, -1});
     const std::optional<int> status = grim.WaitForExit(20s);
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+std::optional<unsigned long> SwaySession::Pixel(int x, int y)
+{
+    // A portable pixmap: a short text header, then the bytes of the colour.
+    const std::string path = directory_.Path() + "/pixel.ppm";
+    ChildProcess grim(
+        SpawnOptions{{"grim", "-t", "ppm", "-g", std::to_string(x) + "," + std::to_string(y) + " 1x1", path},
+                     ClientEnvironment(),
+                     {},
+                     false,
+                     -1});
+    const std::optional<int> status = grim.WaitForExit(20s);
+    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    int maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    unsigned char rgb[3] = {};
+    if (!in.read(reinterpret_cast<char*>(rgb), sizeof rgb) || magic != "P6" || width != 1 || height != 1 ||
+        maximum != 255)
+        return std::nullopt;
+    return static_cast<unsigned long>(rgb[0]) << 16 | static_cast<unsigned long>(rgb[1]) << 8 | rgb[2];
 }
 
 } // namespace e2e::wayland

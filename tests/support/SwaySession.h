@@ -52,8 +52,7 @@ public:
 
     // When sway reported a new (mapped) window of `pid`; nothing if none
     // came within `timeout`. Events of other processes are dropped.
-    std::optional<std::chrono::steady_clock::time_point> WaitForNewWindow(pid_t pid,
-                                                                          std::chrono::milliseconds timeout);
+    std::optional<std::chrono::steady_clock::time_point> WaitForNewWindow(pid_t pid, std::chrono::milliseconds timeout);
 
 private:
     int fd_ = -1;
@@ -104,6 +103,9 @@ public:
     void Key(const std::string& keys);
     // The output, or the part `area` of it, as a PNG, through grim.
     bool Screenshot(const std::string& path, const std::optional<LayoutRect>& area = std::nullopt);
+    // The colour (0xRRGGBB) of the pixel at `x`, `y` in the layout, through
+    // grim; none if grim failed.
+    std::optional<unsigned long> Pixel(int x, int y);
 
 private:
     std::string Request(unsigned type, const std::string& payload);
@@ -112,7 +114,7 @@ private:
     std::string StagedForClient(const std::string& path) const;
 
     TemporaryDirectory directory_; // first: removed last, whatever happens
-    std::string runtimeDir_; // the compositor's XDG_RUNTIME_DIR
+    std::string runtimeDir_;       // the compositor's XDG_RUNTIME_DIR
     std::string ipcSocket_;
     std::string displayName_;
     std::optional<ChildProcess> compositor_;

@@ -2,6 +2,7 @@
 // end: the whole program without a display, driven as the user would.
 
 #include "app/UnitMain.h"
+#include "tests/support/MainForm.h"
 #include "ui/backend/fake/FakeToolkit.h"
 #include "ui/core/Application.h"
 #include "ui/entry/ProgramEntry.h"
@@ -91,6 +92,24 @@ std::ostream& operator<<(std::ostream& out, const ButtonLayout& b)
                << b.bounds.Height;
 }
 
+// The buttons as the main form is to have them, in a client `widthGrowth`
+// wider than it is described: each anchored to the right edge only moves
+// with it.
+std::vector<ButtonLayout> ExpectedLayout(int widthGrowth = 0)
+{
+    std::vector<ButtonLayout> layout;
+    for (const main_form::Button& b : main_form::kButtons) {
+        const bool moves = b.anchors.right && !b.anchors.left;
+        layout.push_back({std::string(b.caption), {b.left + (moves ? widthGrowth : 0), b.top, b.width, b.height}});
+    }
+    return layout;
+}
+
+std::string CaptionOf(std::string_view name)
+{
+    return std::string(main_form::ButtonNamed(name).caption);
+}
+
 } // namespace
 
 namespace {
@@ -108,28 +127,24 @@ TEST_F(Program, OpensTheMainWindowAsDescribed)
                                   focused = window.Focused() ? window.Focused()->Caption() : "";
                                   ownTaskbarButton = window.Options().ownTaskbarButton;
                               },
-                              [](FakeForm& window) { window.Button("OK")->Click(); }}),
+                              [](FakeForm& window) { window.Button(CaptionOf("btnOk"))->Click(); }}),
               0);
-    EXPECT_EQ(caption, "FormMain. Vashtel");
-    EXPECT_EQ(client, (TSize{714, 614}));
-    EXPECT_EQ(focused, "OK");
+    EXPECT_EQ(caption, main_form::kForm.caption);
+    EXPECT_EQ(client, (TSize{main_form::kForm.clientWidth, main_form::kForm.clientHeight}));
+    EXPECT_EQ(focused, main_form::kButtons.front().caption) << "the first in tab order";
     EXPECT_TRUE(ownTaskbarButton);
-    EXPECT_EQ(layout,
-              (std::vector<ButtonLayout>{
-                  {"OK", {631, 8, 75, 25}}, {"Cancel", {631, 39, 75, 25}}, {"Sort array", {529, 129, 177, 25}}}));
+    EXPECT_EQ(layout, ExpectedLayout());
 }
 
 TEST_F(Program, ButtonsKeepTheirDistanceToTheRightEdgeWhenResized)
 {
     std::vector<ButtonLayout> layout;
     RunProgramWith({[](FakeForm& window) {
-                        window.Resize({914, 500});
+                        window.Resize({main_form::kForm.clientWidth + 200, 500});
                     },
                     [&](FakeForm& window) { layout = Layout(window); },
-                    [](FakeForm& window) { window.Button("Cancel")->Click(); }});
-    EXPECT_EQ(layout,
-              (std::vector<ButtonLayout>{
-                  {"OK", {831, 8, 75, 25}}, {"Cancel", {831, 39, 75, 25}}, {"Sort array", {729, 129, 177, 25}}}));
+                    [](FakeForm& window) { window.Button(CaptionOf("btnCancel"))->Click(); }});
+    EXPECT_EQ(layout, ExpectedLayout(200));
 }
 
 TEST_F(Program, SortArrayShowsTheOutcomeInABoxOwnedByTheWindow)
@@ -139,12 +154,12 @@ TEST_F(Program, SortArrayShowsTheOutcomeInABoxOwnedByTheWindow)
     const int exitCode = RunProgramWith({[&](FakeForm& window) {
                                              fake::Toolkit()->WhileMessageShown = [&](const fake::ShownMessage&) {
                                                  ++boxes;
-                                                 okTookInput = window.Button("OK")->Click();
+                                                 okTookInput = window.Button(CaptionOf("btnOk"))->Click();
                                              };
-                                             window.Button("Sort array")->Click();
-                                             window.Button("Sort array")->Click();
+                                             window.Button(CaptionOf("btnSoftArray"))->Click();
+                                             window.Button(CaptionOf("btnSoftArray"))->Click();
                                          },
-                                         [](FakeForm& window) { window.Button("OK")->Click(); }});
+                                         [](FakeForm& window) { window.Button(CaptionOf("btnOk"))->Click(); }});
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(boxes, 2);
     EXPECT_FALSE(okTookInput) << "the window took a click while its box was open";
@@ -156,7 +171,7 @@ TEST_F(Program, TheBoxNamesItsOwnerAndHasAnEmptyTitle)
     backend::WindowId owner = 0;
     RunProgramWith({[&](FakeForm& window) {
                         owner = window.Id();
-                        window.Button("Sort array")->Click();
+                        window.Button(CaptionOf("btnSoftArray"))->Click();
                         shown = fake::Toolkit()->Messages();
                     },
                     [](FakeForm& window) { window.RequestClose(); }});
@@ -183,8 +198,9 @@ TEST_P(ProgramEnding, HidesTheWindowAndExitsZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ProgramEnding,
-                         testing::Values(Ending{"Ok", [](FakeForm& w) { w.Button("OK")->Click(); }},
-                                         Ending{"Cancel", [](FakeForm& w) { w.Button("Cancel")->Click(); }},
+                         testing::Values(Ending{"Ok", [](FakeForm& w) { w.Button(CaptionOf("btnOk"))->Click(); }},
+                                         Ending{"Cancel",
+                                                [](FakeForm& w) { w.Button(CaptionOf("btnCancel"))->Click(); }},
                                          Ending{"TitleBar", [](FakeForm& w) { w.RequestClose(); }}),
                          [](const testing::TestParamInfo<Ending>& info) { return info.param.name; });
 

@@ -3,6 +3,7 @@
 // raised in handlers, and the start-up routine's endings.
 #include "ModalWatcher.h"
 #include "app/UnitMain.h"
+#include "tests/support/MainForm.h"
 #include "ui/backend/qt/QtForm.h"
 #include "ui/core/Application.h"
 #include "ui/core/Exception.h"
@@ -37,6 +38,23 @@ QWidget* Window(TForm& form)
 {
     // On this back end a form's handle is the address of its window.
     return reinterpret_cast<QWidget*>(form.Handle());
+}
+
+// The caption the main form's button `name` is to have.
+QString Caption(std::string_view name)
+{
+    const std::string_view caption = main_form::ButtonNamed(name).caption;
+    return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+}
+
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect Geometry(const main_form::Button& button)
+{
+    return {button.left, button.top, button.width, button.height};
 }
 
 QPushButton* ButtonWidget(TForm& form, const QString& caption)
@@ -88,10 +106,11 @@ TEST_F(InProcess, TheMainWindowHasItsSettings)
 {
     ShowMainForm();
     QWidget* window = Window(*FormMain);
-    EXPECT_EQ(window->windowTitle(), "FormMain. Vashtel");
-    EXPECT_EQ(window->size(), QSize(714, 614));
-    EXPECT_EQ(window->font().family(), "Tahoma");
-    EXPECT_EQ(window->font().pixelSize(), 11);
+    const main_form::Form& form = main_form::kForm;
+    EXPECT_EQ(window->windowTitle(), Text(form.caption));
+    EXPECT_EQ(window->size(), QSize(form.clientWidth, form.clientHeight));
+    EXPECT_EQ(window->font().family(), Text(form.font.name));
+    EXPECT_EQ(window->font().pixelSize(), -form.font.height);
     EXPECT_EQ(window->palette().color(QPalette::Window), window->palette().color(QPalette::Button));
     const Qt::WindowFlags flags = window->windowFlags();
     for (Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
@@ -99,26 +118,19 @@ TEST_F(InProcess, TheMainWindowHasItsSettings)
         EXPECT_TRUE(flags.testFlag(hint)) << hint;
     EXPECT_NE(window->minimumSize(), window->maximumSize()) << "the frame is resizable";
 
-    struct Expected {
-        QString caption;
-        QRect geometry;
-    };
-    const Expected expected[] = {
-        {"OK", {631, 8, 75, 25}},
-        {"Cancel", {631, 39, 75, 25}},
-        {"Sort array", {529, 129, 177, 25}},
-    };
+    EXPECT_EQ(window->findChildren<QPushButton*>().size(), static_cast<qsizetype>(main_form::kButtons.size()));
     QWidget* focus = window->focusWidget();
-    for (const Expected& e : expected) {
-        SCOPED_TRACE(e.caption.toStdString());
-        QPushButton* button = ButtonWidget(*FormMain, e.caption);
+    for (const main_form::Button& expected : main_form::kButtons) {
+        SCOPED_TRACE(expected.name);
+        QPushButton* button = ButtonWidget(*FormMain, Text(expected.caption));
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->geometry(), e.geometry);
-        EXPECT_EQ(button->font().family(), "Tahoma");
+        EXPECT_EQ(button->geometry(), Geometry(expected));
+        EXPECT_EQ(button->font().family(), Text(form.font.name));
         EXPECT_EQ(focus, button) << "tab order";
         focus = focus->nextInFocusChain();
     }
-    EXPECT_EQ(window->focusWidget(), ButtonWidget(*FormMain, "OK")) << "the first button has the focus";
+    EXPECT_EQ(window->focusWidget(), ButtonWidget(*FormMain, Text(main_form::kButtons.front().caption)))
+        << "the first button has the focus";
 }
 
 TEST_F(InProcess, SortArrayShowsTheOutcomeInAnUntitledBoxOwnedByTheWindow)
@@ -132,10 +144,11 @@ TEST_F(InProcess, SortArrayShowsTheOutcomeInAnUntitledBoxOwnedByTheWindow)
         // mouse, the keyboard or assistive technology; the box does.
         EXPECT_FALSE(Window(*FormMain)->isEnabled());
         EXPECT_TRUE(box.isEnabled());
-        ClickWidget(ButtonWidget(*FormMain, "OK"));
+        ClickWidget(ButtonWidget(*FormMain, Caption("btnOk")));
         PressKey(Window(*FormMain), Qt::Key_Space);
         okRanWhileOpen = application.Terminated() || !FormMain->Visible();
-        QAccessibleInterface* cancel = QAccessible::queryAccessibleInterface(ButtonWidget(*FormMain, "Cancel"));
+        QAccessibleInterface* cancel =
+            QAccessible::queryAccessibleInterface(ButtonWidget(*FormMain, Caption("btnCancel")));
         ASSERT_NE(cancel, nullptr);
         EXPECT_TRUE(cancel->state().disabled);
         ASSERT_NE(cancel->actionInterface(), nullptr);
@@ -143,7 +156,7 @@ TEST_F(InProcess, SortArrayShowsTheOutcomeInAnUntitledBoxOwnedByTheWindow)
         cancel->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         cancelRanWhileOpen = application.Terminated() || !FormMain->Visible();
     };
-    QPushButton* sortArray = ButtonWidget(*FormMain, "Sort array");
+    QPushButton* sortArray = ButtonWidget(*FormMain, Caption("btnSoftArray"));
     sortArray->setFocus();
     ClickWidget(sortArray);
 
@@ -183,7 +196,7 @@ TEST_F(InProcess, TheBoxCentresItsTextAndButton)
         buttonLeft = ok->mapTo(&box, QPoint(0, 0)).x();
         buttonRight = box.width() - (buttonLeft + ok->width());
     };
-    ClickWidget(ButtonWidget(*FormMain, "Sort array"));
+    ClickWidget(ButtonWidget(*FormMain, Caption("btnSoftArray")));
     ASSERT_EQ(watcher.seen.size(), 1u);
     EXPECT_GT(textLeft, 0);
     EXPECT_LE(std::abs(textLeft - textRight), 1) << "text: " << textLeft << " px left, " << textRight << " px right";
@@ -196,12 +209,12 @@ TEST_F(InProcess, TheBoxCentresItsTextAndButton)
 TEST_F(InProcess, TheFormsFontIsDrawnWhereAFaceOfItIsInstalled)
 {
     ShowMainForm();
-    QPushButton* ok = ButtonWidget(*FormMain, "OK");
+    QPushButton* ok = ButtonWidget(*FormMain, Caption("btnOk"));
     const bool wineTahoma = QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
     if (!wineTahoma && !QFontDatabase::families().contains(QStringLiteral("Tahoma")))
         GTEST_SKIP() << "no Tahoma on this machine (Debian: fonts-wine)";
-    EXPECT_EQ(QFontInfo(ok->font()).family(), "Tahoma");
-    EXPECT_EQ(QFontInfo(ok->font()).pixelSize(), 11);
+    EXPECT_EQ(QFontInfo(ok->font()).family(), Text(main_form::kForm.font.name));
+    EXPECT_EQ(QFontInfo(ok->font()).pixelSize(), -main_form::kForm.font.height);
 }
 
 TEST_F(InProcess, KeyboardMovesFocusAndPressesTheFocusedButton)
@@ -209,18 +222,20 @@ TEST_F(InProcess, KeyboardMovesFocusAndPressesTheFocusedButton)
     ShowMainForm();
     ModalWatcher watcher;
     QWidget* window = Window(*FormMain);
+    ASSERT_EQ(window->focusWidget(), ButtonWidget(*FormMain, Caption("btnOk")));
     PressKey(window, Qt::Key_Tab);
-    EXPECT_EQ(window->focusWidget(), ButtonWidget(*FormMain, "Cancel"));
+    ASSERT_EQ(window->focusWidget(), ButtonWidget(*FormMain, Caption("btnCancel")));
     PressKey(window, Qt::Key_Tab);
-    EXPECT_EQ(window->focusWidget(), ButtonWidget(*FormMain, "Sort array"));
+    ASSERT_EQ(window->focusWidget(), ButtonWidget(*FormMain, Caption("btnSoftArray")));
     PressKey(window, Qt::Key_Space);
     PressKey(window, Qt::Key_Return);
     PressKey(window, Qt::Key_Enter);
     ASSERT_EQ(watcher.seen.size(), 3u);
     for (const SeenBox& box : watcher.seen)
         EXPECT_EQ(box.text, "Array is sorted.");
+    ASSERT_EQ(window->focusWidget(), ButtonWidget(*FormMain, Caption("btnSoftArray")));
     PressKey(window, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(window->focusWidget(), ButtonWidget(*FormMain, "Cancel"));
+    ASSERT_EQ(window->focusWidget(), ButtonWidget(*FormMain, Caption("btnCancel")));
     PressKey(window, Qt::Key_Space);
     EXPECT_TRUE(application.Terminated());
     EXPECT_FALSE(FormMain->Visible());
@@ -232,8 +247,8 @@ TEST_P(DismissBox, ClosesTheBoxAndTheWindowGoesOn)
 {
     ShowMainForm();
     ModalWatcher watcher(GetParam());
-    ClickWidget(ButtonWidget(*FormMain, "Sort array"));
-    ClickWidget(ButtonWidget(*FormMain, "Sort array"));
+    ClickWidget(ButtonWidget(*FormMain, Caption("btnSoftArray")));
+    ClickWidget(ButtonWidget(*FormMain, Caption("btnSoftArray")));
     EXPECT_EQ(watcher.seen.size(), 2u);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(application.Terminated());
@@ -248,10 +263,13 @@ TEST_F(InProcess, ResizingKeepsTheButtonsAtTheRightEdge)
     ShowMainForm();
     QWidget* window = Window(*FormMain);
     window->resize(1000, 700);
-    EXPECT_EQ(ButtonWidget(*FormMain, "OK")->geometry(), QRect(917, 8, 75, 25));
-    EXPECT_EQ(ButtonWidget(*FormMain, "Cancel")->geometry(), QRect(917, 39, 75, 25));
-    EXPECT_EQ(ButtonWidget(*FormMain, "Sort array")->geometry(), QRect(815, 129, 177, 25));
-    ClickWidget(ButtonWidget(*FormMain, "OK"));
+    const int growth = 1000 - main_form::kForm.clientWidth;
+    for (const main_form::Button& button : main_form::kButtons) {
+        ASSERT_TRUE(button.anchors.right && !button.anchors.left) << button.name;
+        EXPECT_EQ(ButtonWidget(*FormMain, Text(button.caption))->geometry(), Geometry(button).translated(growth, 0))
+            << button.name;
+    }
+    ClickWidget(ButtonWidget(*FormMain, Caption("btnOk")));
     EXPECT_TRUE(application.Terminated());
 }
 
@@ -333,13 +351,13 @@ TEST_P(ProgramEnding, EndsWithExitCodeZero)
     PollUntil([&] {
         if (!FormMain || !FormMain->Visible())
             return false;
-        ClickWidget(ButtonWidget(*FormMain, "Sort array"));
+        ClickWidget(ButtonWidget(*FormMain, Caption("btnSoftArray")));
         switch (GetParam()) {
         case EndBy::Ok:
-            ClickWidget(ButtonWidget(*FormMain, "OK"));
+            ClickWidget(ButtonWidget(*FormMain, Caption("btnOk")));
             break;
         case EndBy::Cancel:
-            ClickWidget(ButtonWidget(*FormMain, "Cancel"));
+            ClickWidget(ButtonWidget(*FormMain, Caption("btnCancel")));
             break;
         case EndBy::WindowClose:
             Window(*FormMain)->windowHandle()->close();
@@ -398,7 +416,7 @@ TEST_F(InProcess, AThousandPressesEachShowTheSortedText)
 {
     ShowMainForm();
     ModalWatcher watcher;
-    QPushButton* sortArray = ButtonWidget(*FormMain, "Sort array");
+    QPushButton* sortArray = ButtonWidget(*FormMain, Caption("btnSoftArray"));
     for (int press = 0; press < 1000; ++press)
         ClickWidget(sortArray);
     ASSERT_EQ(watcher.seen.size(), 1000u);
@@ -409,7 +427,8 @@ TEST_F(InProcess, AThousandPressesEachShowTheSortedText)
 TEST_F(InProcess, ButtonsAndTheBoxTextReachAssistiveTechnology)
 {
     ShowMainForm();
-    for (const QString caption : {"OK", "Cancel", "Sort array"}) {
+    for (const main_form::Button& expected : main_form::kButtons) {
+        const QString caption = Text(expected.caption);
         QAccessibleInterface* button = QAccessible::queryAccessibleInterface(ButtonWidget(*FormMain, caption));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->role(), QAccessible::Button) << caption.toStdString();
@@ -420,7 +439,7 @@ TEST_F(InProcess, ButtonsAndTheBoxTextReachAssistiveTechnology)
     QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(Window(*FormMain));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->role(), QAccessible::Window);
-    EXPECT_EQ(frame->text(QAccessible::Name), "FormMain. Vashtel");
+    EXPECT_EQ(frame->text(QAccessible::Name), Text(main_form::kForm.caption));
 
     ModalWatcher watcher;
     QStringList boxNames;
@@ -443,7 +462,7 @@ TEST_F(InProcess, ButtonsAndTheBoxTextReachAssistiveTechnology)
             }
         }
     };
-    ClickWidget(ButtonWidget(*FormMain, "Sort array"));
+    ClickWidget(ButtonWidget(*FormMain, Caption("btnSoftArray")));
     ASSERT_EQ(watcher.seen.size(), 1u);
     EXPECT_TRUE(boxNames.contains("Array is sorted.")) << boxNames.join(", ").toStdString();
     EXPECT_TRUE(boxNames.contains("OK")) << boxNames.join(", ").toStdString();
@@ -462,16 +481,19 @@ TEST_F(InProcess, WindowButtonsAndTextScaleWithTheScreen)
     ShowMainForm();
     QWidget* window = Window(*FormMain);
     EXPECT_DOUBLE_EQ(window->devicePixelRatioF(), scale);
-    EXPECT_EQ(window->size(), QSize(714, 614)) << "sizes stay in the description's units";
+    const main_form::Form& form = main_form::kForm;
+    EXPECT_EQ(window->size(), QSize(form.clientWidth, form.clientHeight)) << "sizes stay in the description's units";
 
     const QPixmap drawn = window->grab();
-    EXPECT_EQ(drawn.size(), QSize(qRound(714 * scale), qRound(614 * scale))) << "drawn at the device resolution";
+    EXPECT_EQ(drawn.size(), QSize(qRound(form.clientWidth * scale), qRound(form.clientHeight * scale)))
+        << "drawn at the device resolution";
     EXPECT_DOUBLE_EQ(drawn.devicePixelRatio(), scale);
 
-    QPushButton* sortArray = ButtonWidget(*FormMain, "Sort array");
+    const main_form::Button& expected = main_form::ButtonNamed("btnSoftArray");
+    QPushButton* sortArray = ButtonWidget(*FormMain, Text(expected.caption));
     const QRect device(sortArray->mapTo(window, QPoint(0, 0)) * scale, sortArray->size() * scale);
-    EXPECT_EQ(device, QRect(QPoint(529, 129) * scale, QSize(177, 25) * scale));
-    EXPECT_EQ(QFontInfo(sortArray->font()).pixelSize(), 11);
+    EXPECT_EQ(device, QRect(Geometry(expected).topLeft() * scale, Geometry(expected).size() * scale));
+    EXPECT_EQ(QFontInfo(sortArray->font()).pixelSize(), -form.font.height);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // The layer first: it names some constants as <wingdi.h> does, whose later
 // macros then shadow them with the same values.
 #include "app/UnitMain.h"
+#include "tests/support/MainForm.h"
 #include "tests/support/Report.h"
 #include "ui/core/Application.h"
 #include "ui/core/MethodTable.h"
@@ -20,44 +21,38 @@
 
 namespace {
 
-// The main form's window in device pixels at one resolution (left, top,
-// right, bottom in the client area). Each edge lands at dpi/96 times its
-// place in the description, a half rounded away from zero as MulDiv does.
-struct Layout {
-    int dpi;
-    SIZE client;
-    RECT buttons[3]; // OK, Cancel, Sort array
-    int fontHeight;
-    // A client width 200 of the form's units wider, and OK's left there.
-    int widerClient;
-    int widerOkLeft;
-};
+using main_form::AtDpi;
 
-constexpr Layout kLayouts[] = {
-    {144, {1071, 921}, {{947, 12, 1059, 50}, {947, 59, 1059, 96}, {794, 194, 1059, 231}}, -17, 1371, 1247},
-    {120, {893, 768}, {{789, 10, 883, 41}, {789, 49, 883, 80}, {661, 161, 883, 193}}, -14, 1143, 1039},
-    {192, {1428, 1228}, {{1262, 16, 1412, 66}, {1262, 78, 1412, 128}, {1058, 258, 1412, 308}}, -22, 1828, 1662},
-    {96, {714, 614}, {{631, 8, 706, 33}, {631, 39, 706, 64}, {529, 129, 706, 154}}, -11, 914, 831},
-};
+// The main form's twin, designed on a screen of 144 pixels per inch: the
+// main form's client area and OK there, with the font of that resolution.
+std::string DesignedAt144()
+{
+    const AtDpi& at = main_form::At(144);
+    const main_form::Edges& ok = at.buttons[main_form::IndexOf("btnOk")];
+    return "object FormDesignedAt144: TForm\n"
+           "  Caption = 'Designed at 144'\n"
+           "  ClientHeight = " +
+           std::to_string(at.clientHeight) + "\n  ClientWidth = " + std::to_string(at.clientWidth) +
+           "\n  Font.Height = " + std::to_string(at.fontHeight) + "\n  Font.Name = '" +
+           std::string(main_form::kForm.font.name) +
+           "'\n"
+           "  PixelsPerInch = 144\n"
+           "  object btnOk: TButton\n"
+           "    Left = " +
+           std::to_string(ok.left) + "\n    Top = " + std::to_string(ok.top) +
+           "\n    Width = " + std::to_string(ok.right - ok.left) +
+           "\n    Height = " + std::to_string(ok.bottom - ok.top) +
+           "\n"
+           "    Anchors = [akTop, akRight]\n"
+           "    Caption = 'OK'\n"
+           "  end\n"
+           "end\n";
+}
 
-// The main form's twin, designed on a screen of 144 pixels per inch.
-constexpr char kDesignedAt144[] = R"(object FormDesignedAt144: TForm
-  Caption = 'Designed at 144'
-  ClientHeight = 921
-  ClientWidth = 1071
-  Font.Height = -17
-  Font.Name = 'Tahoma'
-  PixelsPerInch = 144
-  object btnOk: TButton
-    Left = 947
-    Top = 12
-    Width = 112
-    Height = 38
-    Anchors = [akTop, akRight]
-    Caption = 'OK'
-  end
-end
-)";
+RECT RectOf(const main_form::Edges& e)
+{
+    return {e.left, e.top, e.right, e.bottom};
+}
 
 std::string Describe(const RECT& r)
 {
@@ -65,6 +60,11 @@ std::string Describe(const RECT& r)
     std::snprintf(text, sizeof text, "(%ld,%ld,%ld,%ld)", static_cast<long>(r.left), static_cast<long>(r.top),
                   static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top));
     return text;
+}
+
+std::string Describe(const main_form::Edges& e)
+{
+    return Describe(RectOf(e));
 }
 
 std::string Describe(SIZE size)
@@ -133,12 +133,42 @@ RECT WindowRectFor(HWND window, SIZE client)
     return {frame.left, frame.top, frame.right + client.cx - now.cx, frame.bottom + client.cy - now.cy};
 }
 
-void ResizeClient(HWND window, SIZE client)
+void AskForClient(HWND window, SIZE client)
 {
     const RECT frame = WindowRectFor(window, client);
     ::SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Pump();
+}
+
+// Waits until the client area is `client` and stays so for a while, or 3
+// s. Under wine the window manager's answer to an earlier size can arrive
+// late and size the window back (seen with the machine busy: at 96 dpi
+// after 192, the client went back to 1428 wide); with `askAgain` the size
+// is then asked again. (Not after a change of resolution: there the size is
+// the program's to take.)
+void SettleAt(HWND window, SIZE client, bool askAgain)
+{
+    const ULONGLONG end = ::GetTickCount64() + 3000;
+    ULONGLONG steadySince = 0;
+    do {
+        Pump();
+        const SIZE now = ClientSizeOf(window);
+        if (now.cx != client.cx || now.cy != client.cy) {
+            steadySince = 0;
+            if (askAgain)
+                AskForClient(window, client);
+        } else if (steadySince == 0) {
+            steadySince = ::GetTickCount64();
+        } else if (::GetTickCount64() - steadySince >= 300) {
+            return;
+        }
+    } while (::GetTickCount64() < end);
+}
+
+void ResizeClient(HWND window, SIZE client)
+{
+    AskForClient(window, client);
+    SettleAt(window, client, true);
 }
 
 // What Windows sends when the window's monitor changes its scale, with the
@@ -147,26 +177,29 @@ void ChangeDpi(HWND window, int dpi, SIZE client)
 {
     RECT suggested = WindowRectFor(window, client);
     ::SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
-    Pump();
+    SettleAt(window, client, false);
 }
 
-void CheckMainForm(Report& report, const std::string& label, const Layout& layout)
+void CheckMainForm(Report& report, const std::string& label, const AtDpi& layout)
 {
     const HWND window = FormMain->Handle();
     const SIZE client = ClientSizeOf(window);
-    report.Check(client.cx == layout.client.cx && client.cy == layout.client.cy,
-                 label + ": client area " + Describe(layout.client) + " (" + Describe(client) + ")");
-    report.Check(FormMain->ClientSize() == ui::TSize{714, 614},
-                 label + ": the form reads its size in its own units, 714 x 614 (" + Describe(FormMain->ClientSize()) +
-                     ")");
+    const SIZE expectedClient{layout.clientWidth, layout.clientHeight};
+    report.Check(client.cx == expectedClient.cx && client.cy == expectedClient.cy,
+                 label + ": client area " + Describe(expectedClient) + " (" + Describe(client) + ")");
+    const ui::TSize units{main_form::kForm.clientWidth, main_form::kForm.clientHeight};
+    report.Check(FormMain->ClientSize() == units, label + ": the form reads its size in its own units, " +
+                                                      Describe(units) + " (" + Describe(FormMain->ClientSize()) + ")");
     const std::vector<HWND> buttons = ChildrenOf(window);
-    if (!report.Check(buttons.size() == 3, label + ": three buttons"))
+    if (!report.Check(buttons.size() == main_form::kButtons.size(),
+                      label + ": " + std::to_string(main_form::kButtons.size()) + " buttons (" +
+                          std::to_string(buttons.size()) + ")"))
         return;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const RECT bounds = BoundsIn(buttons[i], window);
-        report.Check(::EqualRect(&bounds, &layout.buttons[i]) != 0, label + ": button " + std::to_string(i + 1) +
-                                                                        " at " + Describe(bounds) + ", expected " +
-                                                                        Describe(layout.buttons[i]));
+        const RECT expected = RectOf(layout.buttons[i]);
+        report.Check(::EqualRect(&bounds, &expected) != 0, label + ": button " + std::to_string(i + 1) + " at " +
+                                                               Describe(bounds) + ", expected " + Describe(expected));
         const int height = FontHeightOf(buttons[i]);
         report.Check(height == layout.fontHeight, label + ": button " + std::to_string(i + 1) + " font height " +
                                                       std::to_string(height) + ", expected " +
@@ -174,14 +207,15 @@ void CheckMainForm(Report& report, const std::string& label, const Layout& layou
     }
 
     // Anchored right: 200 units wider, OK keeps its scaled margin exactly.
-    ResizeClient(window, {layout.widerClient, layout.client.cy});
-    const RECT wider = BoundsIn(buttons[0], window);
-    report.Check(FormMain->ClientWidth() == 914 && wider.left == layout.widerOkLeft &&
-                     layout.widerClient - wider.right == layout.client.cx - layout.buttons[0].right,
-                 label + ": at " + std::to_string(layout.widerClient) + " wide (" +
+    const std::size_t ok = main_form::IndexOf("btnOk");
+    ResizeClient(window, {layout.widerClientWidth, layout.clientHeight});
+    const RECT wider = BoundsIn(buttons[ok], window);
+    report.Check(FormMain->ClientWidth() == main_form::kForm.clientWidth + 200 && wider.left == layout.widerOkLeft &&
+                     layout.widerClientWidth - wider.right == layout.clientWidth - layout.buttons[ok].right,
+                 label + ": at " + std::to_string(layout.widerClientWidth) + " wide (" +
                      std::to_string(FormMain->ClientWidth()) + " in its units) OK is at " + Describe(wider) +
                      ", left " + std::to_string(layout.widerOkLeft));
-    ResizeClient(window, layout.client);
+    ResizeClient(window, expectedClient);
 }
 
 int SystemDpi()
@@ -208,7 +242,7 @@ int main()
     // As it opens, at the system's resolution.
     const int systemDpi = SystemDpi();
     bool known = false;
-    for (const Layout& layout : kLayouts) {
+    for (const AtDpi& layout : main_form::kAtDpi) {
         if (layout.dpi == systemDpi) {
             CheckMainForm(report, "at start, " + std::to_string(systemDpi) + " dpi", layout);
             known = true;
@@ -216,45 +250,43 @@ int main()
     }
     report.Check(known, "the system's resolution, " + std::to_string(systemDpi) + " dpi, has a layout to expect");
 
-    // Moved from monitor to monitor, ending at 96 where nothing may have
-    // drifted.
-    for (const Layout& layout : kLayouts) {
-        ChangeDpi(FormMain->Handle(), layout.dpi, layout.client);
+    // Moved from monitor to monitor, ending where it started, at the form's
+    // own resolution, where nothing may have drifted.
+    for (const int dpi : {144, 120, 192, main_form::kForm.pixelsPerInch}) {
+        const AtDpi& layout = main_form::At(dpi);
+        ChangeDpi(FormMain->Handle(), layout.dpi, {layout.clientWidth, layout.clientHeight});
         CheckMainForm(report, "moved to " + std::to_string(layout.dpi) + " dpi", layout);
     }
 
     // A form's units are its own PixelsPerInch, whatever the screen's.
     const ui::TMethodTable noHandlers;
-    auto* designed = ui::TComponent::Create<ui::TForm>(application, "TForm", noHandlers, kDesignedAt144);
+    const std::string designedAt144 = DesignedAt144();
+    auto* designed = ui::TComponent::Create<ui::TForm>(application, "TForm", noHandlers, designedAt144);
     designed->Show();
-    struct Shown {
-        int dpi;
-        SIZE client;
-        RECT ok;
-        int fontHeight;
-    };
-    const Shown shown[] = {
-        {96, {714, 614}, {631, 8, 706, 33}, -11},
-        {144, {1071, 921}, {947, 12, 1059, 50}, -17},
-    };
-    for (const Shown& at : shown) {
-        const std::string label = "designed at 144, shown at " + std::to_string(at.dpi) + " dpi";
+    // It shows as the main form does at each resolution.
+    const AtDpi& at144 = main_form::At(144);
+    const std::size_t okIndex = main_form::IndexOf("btnOk");
+    for (const AtDpi* at : {&main_form::kAtDpi.front(), &at144}) {
+        const std::string label = "designed at 144, shown at " + std::to_string(at->dpi) + " dpi";
         const HWND window = designed->Handle();
-        ChangeDpi(window, at.dpi, at.client);
+        const SIZE expectedClient{at->clientWidth, at->clientHeight};
+        ChangeDpi(window, at->dpi, expectedClient);
         const SIZE client = ClientSizeOf(window);
-        report.Check(client.cx == at.client.cx && client.cy == at.client.cy,
-                     label + ": client area " + Describe(at.client) + " (" + Describe(client) + ")");
-        report.Check(designed->ClientSize() == ui::TSize{1071, 921},
-                     label + ": the form reads 1071 x 921 in its units (" + Describe(designed->ClientSize()) + ")");
+        report.Check(client.cx == expectedClient.cx && client.cy == expectedClient.cy,
+                     label + ": client area " + Describe(expectedClient) + " (" + Describe(client) + ")");
+        const ui::TSize units{at144.clientWidth, at144.clientHeight};
+        report.Check(designed->ClientSize() == units, label + ": the form reads " + Describe(units) +
+                                                          " in its units (" + Describe(designed->ClientSize()) + ")");
         const std::vector<HWND> children = ChildrenOf(window);
         if (!report.Check(children.size() == 1, label + ": one button"))
             continue;
         const RECT ok = BoundsIn(children[0], window);
-        report.Check(::EqualRect(&ok, &at.ok) != 0,
-                     label + ": OK at " + Describe(ok) + ", expected " + Describe(at.ok));
-        report.Check(FontHeightOf(children[0]) == at.fontHeight, label + ": font height " +
-                                                                     std::to_string(FontHeightOf(children[0])) +
-                                                                     ", expected " + std::to_string(at.fontHeight));
+        const RECT expectedOk = RectOf(at->buttons[okIndex]);
+        report.Check(::EqualRect(&ok, &expectedOk) != 0,
+                     label + ": OK at " + Describe(ok) + ", expected " + Describe(expectedOk));
+        report.Check(FontHeightOf(children[0]) == at->fontHeight, label + ": font height " +
+                                                                      std::to_string(FontHeightOf(children[0])) +
+                                                                      ", expected " + std::to_string(at->fontHeight));
     }
 
     return report.Finish();

@@ -8,6 +8,7 @@
 #include "AtspiContext.h"
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/MainForm.h"
 #include "tests/support/Poll.h"
 #include "tests/support/XSession.h"
 
@@ -159,6 +160,12 @@ protected:
     }
 
     Accessible Button(const std::string& name) const { return Find(frame_.get(), ATSPI_ROLE_PUSH_BUTTON, name); }
+    // The main form's button `name` (as the description names it), found
+    // by the caption it is to have.
+    Accessible ButtonNamed(std::string_view name) const
+    {
+        return Button(std::string(main_form::ButtonNamed(name).caption));
+    }
 
     Accessible WaitForBox() const
     {
@@ -193,11 +200,14 @@ TEST_F(ScreenReaderTest, ReadsTheWindowAndItsButtons)
 {
     EXPECT_EQ(Name(application_.get()), "SortDemo");
     EXPECT_EQ(Role(application_.get()), ATSPI_ROLE_APPLICATION);
-    EXPECT_EQ(Name(frame_.get()), "FormMain. Vashtel");
-    EXPECT_TRUE(Has(frame_.get(), ATSPI_STATE_ACTIVE));
+    EXPECT_EQ(Name(frame_.get()), main_form::kForm.caption);
+    // The frame is on the bus before the window is activated; on a busy
+    // machine its state says so a moment later.
+    EXPECT_TRUE(WaitUntil([this] { return Has(frame_.get(), ATSPI_STATE_ACTIVE); }, kUiTimeout));
     EXPECT_TRUE(Has(frame_.get(), ATSPI_STATE_ENABLED));
 
-    for (const char* caption : {"OK", "Cancel", "Sort array"}) {
+    for (const main_form::Button& expected : main_form::kButtons) {
+        const std::string caption(expected.caption);
         SCOPED_TRACE(caption);
         const Accessible button = Button(caption);
         ASSERT_TRUE(button) << "no push button named " << caption;
@@ -208,15 +218,16 @@ TEST_F(ScreenReaderTest, ReadsTheWindowAndItsButtons)
         EXPECT_NE(std::find(actions.begin(), actions.end(), "Press"), actions.end())
             << ::testing::PrintToString(actions);
     }
-    EXPECT_TRUE(Has(Button("OK").get(), ATSPI_STATE_FOCUSED)) << "OK has the focus at the start";
+    EXPECT_TRUE(WaitUntil([this] { return Has(ButtonNamed("btnOk").get(), ATSPI_STATE_FOCUSED); }, kUiTimeout))
+        << "OK has the focus at the start";
 
-    ASSERT_TRUE(DoAction(Button("Cancel").get(), "Press"));
+    ASSERT_TRUE(DoAction(ButtonNamed("btnCancel").get(), "Press"));
     EXPECT_TRUE(ExitsWithZero());
 }
 
 TEST_F(ScreenReaderTest, TheBoxIsAModalAlertAndTheWindowTakesNoActionWhileItIsOpen)
 {
-    ASSERT_TRUE(DoAction(Button("Sort array").get(), "Press"));
+    ASSERT_TRUE(DoAction(ButtonNamed("btnSoftArray").get(), "Press"));
     const Accessible box = WaitForBox();
     ASSERT_TRUE(box) << "no alert or dialog appeared";
     EXPECT_TRUE(Has(box.get(), ATSPI_STATE_MODAL));
@@ -226,7 +237,8 @@ TEST_F(ScreenReaderTest, TheBoxIsAModalAlertAndTheWindowTakesNoActionWhileItIsOp
 
     // While the box is open the main window's buttons are not actionable,
     // and an action asked of one anyway reaches nothing.
-    for (const char* caption : {"OK", "Cancel", "Sort array"}) {
+    for (const main_form::Button& expected : main_form::kButtons) {
+        const std::string caption(expected.caption);
         SCOPED_TRACE(caption);
         const Accessible button = Button(caption);
         ASSERT_TRUE(button);
@@ -234,10 +246,10 @@ TEST_F(ScreenReaderTest, TheBoxIsAModalAlertAndTheWindowTakesNoActionWhileItIsOp
         EXPECT_FALSE(Has(button.get(), ATSPI_STATE_SENSITIVE));
         EXPECT_TRUE(ActionNames(button.get()).empty()) << ::testing::PrintToString(ActionNames(button.get()));
     }
-    EXPECT_FALSE(DoAction(Button("Cancel").get(), "Press"));
+    EXPECT_FALSE(DoAction(ButtonNamed("btnCancel").get(), "Press"));
     {
         // Any action by its index, as a client that skips the names would.
-        std::unique_ptr<AtspiAction, Unref> action(atspi_accessible_get_action_iface(Button("Cancel").get()));
+        std::unique_ptr<AtspiAction, Unref> action(atspi_accessible_get_action_iface(ButtonNamed("btnCancel").get()));
         GError* error = nullptr;
         if (action)
             atspi_action_do_action(action.get(), 0, &error);
@@ -250,11 +262,11 @@ TEST_F(ScreenReaderTest, TheBoxIsAModalAlertAndTheWindowTakesNoActionWhileItIsOp
     const Accessible boxOk = Find(box.get(), ATSPI_ROLE_PUSH_BUTTON, "OK");
     ASSERT_TRUE(boxOk);
     ASSERT_TRUE(DoAction(boxOk.get(), "Press"));
-    ASSERT_TRUE(WaitUntil([this] { return Has(Button("Cancel").get(), ATSPI_STATE_ENABLED); }, kUiTimeout))
+    ASSERT_TRUE(WaitUntil([this] { return Has(ButtonNamed("btnCancel").get(), ATSPI_STATE_ENABLED); }, kUiTimeout))
         << "the main window's buttons stayed disabled after the box";
-    EXPECT_TRUE(Has(Button("OK").get(), ATSPI_STATE_SENSITIVE));
+    EXPECT_TRUE(Has(ButtonNamed("btnOk").get(), ATSPI_STATE_SENSITIVE));
 
-    ASSERT_TRUE(DoAction(Button("Cancel").get(), "Press"));
+    ASSERT_TRUE(DoAction(ButtonNamed("btnCancel").get(), "Press"));
     EXPECT_TRUE(ExitsWithZero());
 }
 

@@ -21,6 +21,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace e2e {
@@ -28,7 +29,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kCaptionPattern[] = "^FormMain\\. Vashtel$";
+// The whole caption, as a regular expression.
+std::string CaptionPattern()
+{
+    std::string pattern = "^";
+    for (const char c : kCaption) {
+        if (std::string_view(".[]{}()\\*+?^$|").find(c) != std::string_view::npos)
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "$";
+}
 
 constexpr auto kWindowTimeout = 15s; // start-up of a Qt program on a busy machine
 constexpr auto kUiTimeout = 5s;      // a box, the focus or a new size to arrive
@@ -47,7 +58,7 @@ protected:
                                   -1});
         main_ = WaitUntil(
             [this] {
-                const std::vector<Window> found = Screen().VisibleWindows(app_->Pid(), kCaptionPattern);
+                const std::vector<Window> found = Screen().VisibleWindows(app_->Pid(), CaptionPattern());
                 return found.empty() ? Window(None) : found.front();
             },
             kWindowTimeout);
@@ -100,10 +111,29 @@ protected:
     }
     void ClickAt(Point point) { Screen().Click(main_, point.x, point.y); }
 
-    void TypeKeys(const std::vector<const char*>& keys)
+    // The names of the buttons that show the keyboard focus, in tab order.
+    std::string FocusedButtons() const
     {
-        for (const char* key : keys)
-            Screen().Key(key);
+        std::string focused;
+        for (const main_form::Button& button : main_form::kButtons) {
+            const FramePoint frame = FocusFramePoint(button);
+            const std::optional<unsigned long> pixel = Screen().Pixel(main_, frame.x, frame.y);
+            if (pixel && IsFocusFrame(*pixel))
+                focused += (focused.empty() ? "" : ", ") + std::string(button.name);
+        }
+        return focused;
+    }
+
+    // Types `keys`, each once the button it is meant for shows the focus.
+    ::testing::AssertionResult TypeKeys(const std::vector<Keystroke>& keys)
+    {
+        for (const Keystroke& press : keys) {
+            if (press.focused && !WaitUntil([&] { return FocusedButtons() == press.focused; }, kUiTimeout))
+                return ::testing::AssertionFailure() << "before " << press.key << " the focus is on \""
+                                                     << FocusedButtons() << "\", not on " << press.focused;
+            Screen().Key(press.key);
+        }
+        return ::testing::AssertionSuccess();
     }
 
     std::optional<Window> OpenBox() const
@@ -193,7 +223,10 @@ std::optional<IconImage> ReadPicture(const std::filesystem::path& path, int widt
 {
     const std::filesystem::path raw = Context().screenshots / ("icon-" + std::to_string(width) + ".rgba");
     ChildProcess convert(SpawnOptions{{"convert", path.string(), "-depth", "8", "rgba:" + raw.string()},
-                                      ChildEnvironment(std::nullopt), {}, false, -1});
+                                      ChildEnvironment(std::nullopt),
+                                      {},
+                                      false,
+                                      -1});
     const std::optional<int> status = convert.WaitForExit(20s);
     if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
         return std::nullopt;
@@ -252,7 +285,7 @@ TEST_F(SortDemoTest, MainWindowShowsTheProgramsIcon)
 
 struct BoxOpening {
     const char* name;
-    std::vector<const char*> keys; // empty: a click on Sort array
+    std::vector<Keystroke> keys; // empty: a click on Sort array
 };
 
 struct BoxDismissal {
@@ -273,9 +306,9 @@ std::ostream& operator<<(std::ostream& out, const BoxDismissal& dismissal)
 const BoxOpening kOpenings[] = {
     {"Mouse", {}},
     // OK has the focus at the start; Sort array is the third button.
-    {"TabTabSpace", {"Tab", "Tab", "space"}},
-    {"TabTabEnter", {"Tab", "Tab", "Return"}},
-    {"ShiftTabSpace", {"shift+Tab", "space"}},
+    {"TabTabSpace", {{"Tab", kOk}, {"Tab", kCancel}, {"space", kSortArray}}},
+    {"TabTabEnter", {{"Tab", kOk}, {"Tab", kCancel}, {"Return", kSortArray}}},
+    {"ShiftTabSpace", {{"shift+Tab", kOk}, {"space", kSortArray}}},
 };
 
 const BoxDismissal kDismissals[] = {
@@ -292,7 +325,7 @@ protected:
         if (opening.keys.empty())
             Click(kSortArray);
         else
-            TypeKeys(opening.keys);
+            ASSERT_TRUE(TypeKeys(opening.keys));
     }
 
     void Dismiss(const BoxDismissal& dismissal, Window box)
@@ -336,6 +369,8 @@ TEST_P(MessageBoxTest, ShowsModalBoxThatDismisses)
 {
     const auto& [opening, dismissal] = GetParam();
     Open(opening);
+    if (HasFatalFailure())
+        return;
     const Window box = WaitForBox();
     ASSERT_NE(box, Window(None)) << "no box transient for the main window appeared";
     ExpectModalBoxWithoutTitle(box);
@@ -425,7 +460,7 @@ std::vector<Ending> X11Endings()
     std::vector<Ending> endings = DesktopEndings();
     // openbox's binding turns it into WM_DELETE_WINDOW for the program, as
     // its title bar's close does.
-    endings.push_back({"AltF4", Ending::Keys, nullptr, {"alt+F4"}});
+    endings.push_back({"AltF4", Ending::Keys, nullptr, {{"alt+F4", nullptr}}});
     return endings;
 }
 
@@ -439,7 +474,7 @@ TEST_P(EndingTest, EndsTheProgramWithExitCodeZero)
         Click(ending.button);
         break;
     case Ending::Keys:
-        TypeKeys(ending.keys);
+        ASSERT_TRUE(TypeKeys(ending.keys));
         break;
     case Ending::DesktopClose:
         Screen().RequestClose(main_);
@@ -465,10 +500,11 @@ protected:
 
 TEST_F(ScaledScreenTest, WindowAndButtonsScaleByTheSameFactor)
 {
+    const main_form::AtDpi& expected = main_form::At(static_cast<int>(main_form::kForm.pixelsPerInch * kScale));
     const std::optional<ScreenRect> client = Screen().ClientRect(main_);
     ASSERT_TRUE(client);
-    EXPECT_EQ(client->width, 1071);
-    EXPECT_EQ(client->height, 921);
+    EXPECT_EQ(client->width, expected.clientWidth);
+    EXPECT_EQ(client->height, expected.clientHeight);
     SaveScreenshot("scaled-window", main_);
 
     // Sort array's middle at 1.5 times its place opens the box; OK's closes.
@@ -521,7 +557,7 @@ TEST_P(DestroyedWindowTest, EndsTheProgramWithExitCodeOne)
     Screen().Destroy(main_);
     EXPECT_TRUE(ExitsWith(1));
     const std::string& err = app_->CapturedStderr();
-    EXPECT_TRUE(err.starts_with("SortDemo: the window \"FormMain. Vashtel\" was destroyed")) << err;
+    EXPECT_TRUE(err.starts_with("SortDemo: the window \"" + kCaption + "\" was destroyed")) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "WaylandContext.h"
 #include "tests/e2e/MainWindowOnLinux.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FormLayout.h"
 #include "tests/support/Poll.h"
 #include "tests/support/SwaySession.h"
-#include "WaylandContext.h"
 
 #include <sys/wait.h>
 
@@ -94,12 +94,12 @@ template <class Probe> std::optional<SwayWindow> WaitUntilSteady(Probe probe)
     const std::optional<int> status = app.WaitForExit(kExitTimeout);
     if (!status) {
         app.Stop(500ms);
-        return ::testing::AssertionFailure() << "sortdemo still ran " << kExitTimeout.count()
-                                             << " s later; it has been killed";
+        return ::testing::AssertionFailure()
+               << "sortdemo still ran " << kExitTimeout.count() << " s later; it has been killed";
     }
     if (!WIFEXITED(*status) || WEXITSTATUS(*status) != expected)
-        return ::testing::AssertionFailure() << "sortdemo ended with " << DescribeWaitStatus(*status) << "; "
-                                             << app.CapturedStderr();
+        return ::testing::AssertionFailure()
+               << "sortdemo ended with " << DescribeWaitStatus(*status) << "; " << app.CapturedStderr();
     return ::testing::AssertionSuccess();
 }
 
@@ -184,6 +184,35 @@ protected:
         Desktop().Click(main->client.x + point.x, main->client.y + point.y);
     }
 
+    // The names of the buttons that show the keyboard focus, in tab order.
+    std::string FocusedButtons() const
+    {
+        const std::optional<SwayWindow> main = Main();
+        if (!main)
+            return "(no window)";
+        std::string focused;
+        for (const main_form::Button& button : main_form::kButtons) {
+            const FramePoint frame = FocusFramePoint(button);
+            const std::optional<unsigned long> pixel =
+                Desktop().Pixel(main->client.x + frame.x, main->client.y + frame.y);
+            if (pixel && IsFocusFrame(*pixel))
+                focused += (focused.empty() ? "" : ", ") + std::string(button.name);
+        }
+        return focused;
+    }
+
+    // Types `keys`, each once the button it is meant for shows the focus.
+    ::testing::AssertionResult TypeKeys(const std::vector<Keystroke>& keys) const
+    {
+        for (const Keystroke& press : keys) {
+            if (press.focused && !WaitUntil([&] { return FocusedButtons() == press.focused; }, kUiTimeout))
+                return ::testing::AssertionFailure() << "before " << press.key << " the focus is on \""
+                                                     << FocusedButtons() << "\", not on " << press.focused;
+            Desktop().Key(press.key);
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     void ClickBoxOk(const SwayWindow& box)
     {
         Desktop().Click(box.client.x + box.client.width / 2, box.client.y + box.client.height - kBoxButtonFromBottom);
@@ -226,7 +255,8 @@ protected:
         std::ifstream trace(Context().logs / "wayland-box-protocol.log");
         // An object is "xdg_toplevel@12" in libwayland's trace before 1.23,
         // "xdg_toplevel#12" from 1.23 on.
-        const std::regex titled("-> (xdg_toplevel[@#][0-9]+)\\.set_title\\(\"" + std::regex_replace(title, std::regex("[.]"), "\\.") + "\"\\)");
+        const std::regex titled("-> (xdg_toplevel[@#][0-9]+)\\.set_title\\(\"" +
+                                std::regex_replace(title, std::regex("[.]"), "\\.") + "\"\\)");
         const std::regex parented("-> (xdg_toplevel[@#][0-9]+)\\.set_parent\\((xdg_toplevel[@#][0-9]+)\\)");
         std::string toplevel;
         std::string child;
@@ -311,8 +341,7 @@ TEST_P(WaylandEndingTest, EndsTheProgramWithExitCodeZero)
         Click(ending.button);
         break;
     case Ending::Keys:
-        for (const char* key : ending.keys)
-            Desktop().Key(key);
+        ASSERT_TRUE(TypeKeys(ending.keys));
         break;
     case Ending::DesktopClose:
         // What the title bar's close or a taskbar's "Close" asks: xdg_toplevel.close.

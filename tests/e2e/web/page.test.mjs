@@ -19,15 +19,21 @@ const screenshots = process.env.SORTDEMO_WEB_SCREENSHOTS;
 if (!pageFolder || !brokenPageFolder || !rebuiltPageFolder || !screenshots)
   throw new Error('set SORTDEMO_WEB_PAGE, SORTDEMO_WEB_BROKEN_PAGE, SORTDEMO_WEB_REBUILT_PAGE and SORTDEMO_WEB_SCREENSHOTS');
 
-const kCaption = 'FormMain. Vashtel';
-const kClient = {width: 714, height: 614};
-// The buttons as the form places them, in tab order; anchored top and right.
-const kButtons = [
-  {name: 'OK', left: 631, top: 8, width: 75, height: 25},
-  {name: 'Cancel', left: 631, top: 39, width: 75, height: 25},
-  {name: 'Sort array', left: 529, top: 129, width: 177, height: 25},
-];
+// The main form as every lane's tests expect it.
+const mainForm = JSON.parse(readFileSync(new URL('../../support/main_form.json', import.meta.url), 'utf8'));
+const kCaption = mainForm.form.caption;
+const kClient = {width: mainForm.form.clientWidth, height: mainForm.form.clientHeight};
+// The buttons as the form places them, in tab order, by their captions; all
+// anchored top and right.
+const kButtons = mainForm.buttons.map(({caption, left, top, width, height}) => ({name: caption, left, top, width, height}));
+assert.ok(mainForm.buttons.every(({anchors}) => anchors.join() === 'akTop,akRight'), 'the tests expect top-right anchors');
 const kButton = Object.fromEntries(kButtons.map(button => [button.name, button]));
+const captionOf = name => mainForm.buttons.find(button => button.name === name).caption;
+const kOk = captionOf('btnOk');
+const kCancel = captionOf('btnCancel');
+const kSortArray = captionOf('btnSoftArray');
+// OK's distance to the right edge, which it keeps.
+const kOkMargin = kClient.width - (kButton[kOk].left + kButton[kOk].width);
 const kMessage = 'Array is sorted.';
 const kTimeout = 10000;
 
@@ -241,7 +247,7 @@ function settle(page) {
 }
 
 describe('the window', () => {
-  it('has its caption, a 714 x 614 client area, the buttons at their bounds in tab order, and OK focused',
+  it(`has its caption, a ${kClient.width} x ${kClient.height} client area, the buttons at their bounds in tab order, and OK focused`,
      async () => {
        const session = await openProgram();
        try {
@@ -252,7 +258,7 @@ describe('the window', () => {
          assert.equal(state.client.height, kClient.height);
          // Document order is the order Tab follows.
          assert.deepEqual(state.buttons, kButtons);
-         assert.equal(state.focused, 'OK');
+         assert.equal(state.focused, kOk);
          // clBtnFace and clWindowText are the browser's colours of those roles.
          const look = await session.page.$eval('.sortdemo-client', client => {
            const probe = document.createElement('div');
@@ -269,15 +275,16 @@ describe('the window', () => {
            probe.remove();
            return result;
          });
-         assert.match(look.font, /^"?Tahoma"?, sans-serif$/);
-         assert.equal(look.size, '11px');
+         assert.ok([mainForm.form.font.name, `"${mainForm.form.font.name}"`].map(name => `${name}, sans-serif`).includes(look.font),
+                   look.font);
+         assert.equal(look.size, `${-mainForm.form.font.height}px`);
          assert.ok(look.background, 'the form is in the button face colour');
          assert.ok(look.text, 'its text is in the window text colour');
          await session.page.screenshot({path: join(screenshots, 'page-window.png')});
          await shoot(session.page, '.sortdemo-window', 'web-window.png');
          // A click on the window's face leaves the focus where it was.
          await session.page.mouse.click(state.client.left + 200, state.client.top + 300);
-         assert.equal((await windowState(session.page)).focused, 'OK');
+         assert.equal((await windowState(session.page)).focused, kOk);
        } finally {
          await session.close();
        }
@@ -288,8 +295,8 @@ describe('the window', () => {
     try {
       const nodes = await accessibleNodes(session.page);
       const buttons = nodes.filter(node => node.role === 'button');
-      assert.deepEqual(buttons.map(node => node.name), ['Close', 'OK', 'Cancel', 'Sort array']);
-      assert.equal(buttons.find(node => node.focused)?.name, 'OK');
+      assert.deepEqual(buttons.map(node => node.name), ['Close', ...kButtons.map(button => button.name)]);
+      assert.equal(buttons.find(node => node.focused)?.name, kOk);
       assert.ok(nodes.some(node => node.name === kCaption && node.role !== 'RootWebArea'),
                 'the window is named by its caption');
     } finally {
@@ -297,18 +304,18 @@ describe('the window', () => {
     }
   });
 
-  // One walk from the start, each key with the button that has the focus after it.
+  // One walk from the start, each key with the button that has the focus
+  // after it: round the ring in tab order, not off to the page, and round
+  // backwards.
+  const ring = kButtons.map(button => button.name);
   const tabWalk = [
-    {key: 'Tab', focused: 'Cancel'},
-    {key: 'Tab', focused: 'Sort array'},
-    {key: 'Tab', focused: 'OK'}, // round, not off to the page
-    {key: 'Shift+Tab', focused: 'Sort array'}, // and round backwards
-    {key: 'Shift+Tab', focused: 'Cancel'},
-    {key: 'Shift+Tab', focused: 'OK'},
+    ...ring.map((_, n) => ({key: 'Tab', focused: ring[(n + 1) % ring.length]})),
+    ...ring.map((_, n) => ({key: 'Shift+Tab', focused: ring[(2 * ring.length - n - 1) % ring.length]})),
   ];
   it('moves the focus round the buttons with Tab and Shift+Tab', async () => {
     const session = await openProgram();
     try {
+      assert.equal((await windowState(session.page)).focused, kOk, 'at the start');
       for (const [step, {key, focused}] of tabWalk.entries()) {
         await pressKeys(session.page, [key]);
         assert.equal((await windowState(session.page)).focused, focused, `step ${step + 1}: ${key}`);
@@ -318,6 +325,15 @@ describe('the window', () => {
     }
   });
 });
+
+// Presses each step's key once the window's button `on` has the focus: a
+// key meant for one button must not reach another unseen.
+async function pressOn(page, steps) {
+  for (const [n, {key, on}] of steps.entries()) {
+    assert.equal((await windowState(page))?.focused, on, `before key ${n + 1}, ${key}, the focus is on ${on}`);
+    await pressKeys(page, [key]);
+  }
+}
 
 async function pressKeys(page, keys) {
   for (const key of keys) {
@@ -335,9 +351,11 @@ describe('Sort array', () => {
   // Each way in is paired with a way out; together they cover both lists.
   const cases = [
     {opening: 'a click', keys: null, dismissal: 'Enter'},
-    {opening: 'Tab, Tab, Space', keys: ['Tab', 'Tab', 'Space'], dismissal: 'Escape'},
-    {opening: 'Tab, Tab, Enter', keys: ['Tab', 'Tab', 'Enter'], dismissal: 'a click on OK'},
-    {opening: 'Shift+Tab, Space', keys: ['Shift+Tab', 'Space'], dismissal: 'Space'},
+    {opening: 'Tab, Tab, Space', keys: [{key: 'Tab', on: kOk}, {key: 'Tab', on: kCancel}, {key: 'Space', on: kSortArray}],
+     dismissal: 'Escape'},
+    {opening: 'Tab, Tab, Enter', keys: [{key: 'Tab', on: kOk}, {key: 'Tab', on: kCancel}, {key: 'Enter', on: kSortArray}],
+     dismissal: 'a click on OK'},
+    {opening: 'Shift+Tab, Space', keys: [{key: 'Shift+Tab', on: kOk}, {key: 'Space', on: kSortArray}], dismissal: 'Space'},
   ];
   for (const {opening, keys, dismissal} of cases) {
     it(`shows the box with an empty title, blocking the handler: opened by ${opening}, dismissed by ${dismissal}`,
@@ -346,9 +364,9 @@ describe('Sort array', () => {
          const {page} = session;
          try {
            if (keys)
-             await pressKeys(page, keys);
+             await pressOn(page, keys);
            else
-             await clickButton(page, 'Sort array');
+             await clickButton(page, kSortArray);
            const box = await waitForBox(page);
            assert.deepEqual(box, {title: '', text: kMessage, buttons: ['OK'], modal: true, focused: 'OK'});
            // The click's handler is still running, suspended in the box.
@@ -361,7 +379,7 @@ describe('Sort array', () => {
            await waitUntilWaitingFor(page, 'events');
            const state = await windowState(page);
            assert.ok(state, 'the window stays');
-           assert.equal(state.focused, 'Sort array', 'the focus goes back to the button pressed');
+           assert.equal(state.focused, kSortArray, 'the focus goes back to the button pressed');
          } finally {
            await session.close();
          }
@@ -371,7 +389,7 @@ describe('Sort array', () => {
   it('reaches the accessibility tree as a modal dialog with an empty name, its text as description', async () => {
     const session = await openProgram();
     try {
-      await clickButton(session.page, 'Sort array');
+      await clickButton(session.page, kSortArray);
       await waitForBox(session.page);
       const nodes = await accessibleNodes(session.page);
       const dialog = nodes.find(node => node.role === 'dialog');
@@ -392,10 +410,10 @@ describe('Sort array', () => {
     const session = await openProgram();
     const {page} = session;
     try {
-      await clickButton(page, 'Sort array');
+      await clickButton(page, kSortArray);
       await waitForBox(page);
       // The mouse on each of the window's buttons and its close button.
-      for (const name of ['OK', 'Cancel', 'Sort array'])
+      for (const {name} of kButtons)
         await clickButton(page, name);
       const close = await page.$eval('.sortdemo-close', button => {
         const area = button.getBoundingClientRect();
@@ -429,9 +447,9 @@ describe('Sort array', () => {
     try {
       for (let press = 1; press <= 5; ++press) {
         if (press % 2)
-          await clickButton(page, 'Sort array');
+          await clickButton(page, kSortArray);
         else
-          await page.keyboard.press('Enter'); // Sort array keeps the focus after its box
+          await pressOn(page, [{key: 'Enter', on: kSortArray}]); // Sort array keeps the focus after its box
         const box = await waitForBox(page);
         assert.equal(box.text, kMessage, `press ${press}`);
         await page.keyboard.press('Enter');
@@ -463,13 +481,13 @@ describe('resizing', () => {
         await page.mouse.move(cornerX + dx, cornerY + dy, {steps: 8});
         await page.mouse.up();
         await page.waitForFunction(
-          (width, height) => {
+          (width, height, margin) => {
             const buttons = document.querySelectorAll('.sortdemo-client button');
             const client = document.querySelector('.sortdemo-client').getBoundingClientRect();
             return client.width === width && client.height === height &&
-                   buttons[0].getBoundingClientRect().right === client.right - 8;
+                   buttons[0].getBoundingClientRect().right === client.right - margin;
           },
-          {timeout: kTimeout}, kClient.width + dx, kClient.height + dy);
+          {timeout: kTimeout}, kClient.width + dx, kClient.height + dy, kOkMargin);
         const after = await windowState(page);
         assert.equal(after.client.width, kClient.width + dx);
         assert.equal(after.client.height, kClient.height + dy);
@@ -477,7 +495,7 @@ describe('resizing', () => {
         if (dx > 0) {
           await page.screenshot({path: join(screenshots, `page-resized-${name}.png`)});
           // Still the buttons at their places: a click on Sort array's new place.
-          await clickButton(page, 'Sort array');
+          await clickButton(page, kSortArray);
           await waitForBox(page);
           await page.keyboard.press('Escape');
           await waitForNoBox(page);
@@ -491,11 +509,11 @@ describe('resizing', () => {
 
 describe('ending', () => {
   const endings = [
-    {name: 'OK', act: page => clickButton(page, 'OK')},
-    {name: 'Cancel', act: page => clickButton(page, 'Cancel')},
+    {name: 'OK', act: page => clickButton(page, kOk)},
+    {name: 'Cancel', act: page => clickButton(page, kCancel)},
     {name: 'the title bar\'s close button', act: page => page.click('.sortdemo-close')},
-    {name: 'Enter on the focused OK', act: page => page.keyboard.press('Enter')},
-    {name: 'Tab to Cancel and Space', act: page => pressKeys(page, ['Tab', 'Space'])},
+    {name: 'Enter on the focused OK', act: page => pressOn(page, [{key: 'Enter', on: kOk}])},
+    {name: 'Tab to Cancel and Space', act: page => pressOn(page, [{key: 'Tab', on: kOk}, {key: 'Space', on: kCancel}])},
   ];
   for (const {name, act} of endings) {
     it(`ends the program with exit code 0 by ${name}`, async () => {
@@ -583,12 +601,12 @@ describe('before the program runs', () => {
     const session = await open(server.url, {hold: true});
     const {page} = session;
     try {
-      await page.waitForFunction(() => document.activeElement?.textContent === 'OK', {timeout: kTimeout});
+      await page.waitForFunction(ok => document.activeElement?.textContent === ok, {timeout: kTimeout}, kOk);
       const drawn = await windowLook(page);
       assert.equal(drawn.caption, kCaption);
       assert.equal(drawn.client.width, kClient.width);
       assert.deepEqual(drawn.buttons, kButtons);
-      assert.equal(drawn.focused, 'OK');
+      assert.equal(drawn.focused, kOk);
       assert.equal(await waitingFor(page), '', 'no program yet');
       session.release();
       await waitUntilWaitingFor(page, 'events');
@@ -616,17 +634,19 @@ describe('before the program runs', () => {
 
   // What the user does before the program runs, and what the program then does.
   const early = [
-    {name: 'a click on Sort array', act: page => clickButton(page, 'Sort array'), ends: false},
-    {name: 'Tab, Tab, Space', act: page => pressKeys(page, ['Tab', 'Tab', 'Space']), ends: false},
+    {name: 'a click on Sort array', act: page => clickButton(page, kSortArray), ends: false},
+    {name: 'Tab, Tab, Space',
+     act: page => pressOn(page, [{key: 'Tab', on: kOk}, {key: 'Tab', on: kCancel}, {key: 'Space', on: kSortArray}]),
+     ends: false},
     {name: 'a click on Sort array, then on Cancel',
-     act: async page => { await clickButton(page, 'Sort array'); await clickButton(page, 'Cancel'); }, ends: true},
+     act: async page => { await clickButton(page, kSortArray); await clickButton(page, kCancel); }, ends: true},
   ];
   for (const {name, act, ends} of early) {
     it(`delivers ${name} once, in order, when the program runs`, async () => {
       const session = await open(server.url, {hold: true});
       const {page} = session;
       try {
-        await page.waitForFunction(() => document.activeElement?.textContent === 'OK', {timeout: kTimeout});
+        await page.waitForFunction(ok => document.activeElement?.textContent === ok, {timeout: kTimeout}, kOk);
         await act(page);
         await settle(page);
         assert.deepEqual(await openBox(page), [], 'no box before the program runs');
@@ -641,7 +661,7 @@ describe('before the program runs', () => {
           await waitUntilWaitingFor(page, 'events');
           await settle(page);
           assert.deepEqual(await openBox(page), [], 'one box only');
-          assert.equal((await windowState(page)).focused, 'Sort array');
+          assert.equal((await windowState(page)).focused, kSortArray);
         }
       } finally {
         await session.close();
@@ -703,7 +723,7 @@ describe('as an app', () => {
       await page.reload({waitUntil: 'load'});
       await page.waitForFunction(() => !document.querySelector('[data-predrawn]'), {timeout: kTimeout});
       await waitUntilWaitingFor(page, 'events');
-      await clickButton(page, 'Sort array');
+      await clickButton(page, kSortArray);
       assert.equal((await waitForBox(page)).text, kMessage);
       await page.keyboard.press('Enter');
       await waitForNoBox(page);
@@ -739,7 +759,7 @@ describe('as an app', () => {
       await page.waitForFunction(
         name => caches.keys().then(names => names.length === 1 && names[0] === name), {timeout: kTimeout},
         `sortdemo-${newBuild}`);
-      await clickButton(page, 'Sort array');
+      await clickButton(page, kSortArray);
       assert.equal((await waitForBox(page)).text, kMessage);
       await page.keyboard.press('Enter');
     });
@@ -748,7 +768,7 @@ describe('as an app', () => {
   // Headless chromium opens an installed app in a tab (display-mode stays
   // "browser"), so the page is served with its standalone rules in force.
   const standalone = html => html.replaceAll('(display-mode: standalone)', 'all');
-  for (const button of ['OK', 'Cancel']) {
+  for (const button of [kOk, kCancel]) {
     it(`in an app window, is the window: no title bar of its own, the client area filling it; ${button} ends it and closes it`,
        async () => {
          const session = await open(server.url, {rewrite: standalone});
@@ -758,15 +778,16 @@ describe('as an app', () => {
            await waitUntilWaitingFor(page, 'events');
            const viewport = page.viewport();
            await page.waitForFunction(
-             width => document.querySelector('.sortdemo-client button').getBoundingClientRect().right === width - 8,
-             {timeout: kTimeout}, viewport.width);
+             (width, margin) =>
+               document.querySelector('.sortdemo-client button').getBoundingClientRect().right === width - margin,
+             {timeout: kTimeout}, viewport.width, kOkMargin);
            const state = await windowState(page);
            assert.equal(await page.$eval('.sortdemo-titlebar', bar => getComputedStyle(bar).display), 'none');
            assert.deepEqual(state.client, {left: 0, top: 0, width: viewport.width, height: viewport.height});
            assert.deepEqual(state.buttons,
                             kButtons.map(b => ({...b, left: b.left + viewport.width - kClient.width})));
            assert.equal(state.title, kCaption, 'the app window\'s title is the caption');
-           if (button === 'OK')
+           if (button === kOk)
              await page.screenshot({path: join(screenshots, 'page-standalone.png')});
            await clickButton(page, button);
            assert.equal((await waitForExit(page)).code, 0);

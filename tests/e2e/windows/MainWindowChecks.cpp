@@ -13,7 +13,7 @@
 namespace driver {
 namespace {
 
-constexpr char kCaption[] = "FormMain. Vashtel";
+const std::string kCaption(main_form::kForm.caption);
 constexpr char kSortedText[] = "Array is sorted.";
 
 class MainRun {
@@ -35,8 +35,9 @@ public:
                            label + ": its window appears with the caption \"" + kCaption + "\""))
             return false;
         const std::vector<HWND> children = ChildrenOf(main_);
-        if (children.size() != std::size(kCaptions))
-            return report_.Check(false, label + ": the window has 3 children, not " + std::to_string(children.size()));
+        if (children.size() != kButtonCount)
+            return report_.Check(false, label + ": the window has " + std::to_string(kButtonCount) + " children, not " +
+                                            std::to_string(children.size()));
         for (std::size_t i = 0; i < children.size(); ++i)
             buttons_[i] = children[i];
         return true;
@@ -53,8 +54,8 @@ public:
         report_.Check(!(::GetWindowLongA(main_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW), "not a tool window");
         report_.Check(::GetWindow(main_, GW_OWNER) == nullptr, "unowned, so it has its own taskbar button");
 
-        for (std::size_t i = 0; i < std::size(kCaptions); ++i) {
-            const char* caption = kCaptions[i];
+        for (std::size_t i = 0; i < kButtonCount; ++i) {
+            const std::string caption = CaptionOf(i);
             const RECT& expected = layout_.buttons[i];
             const HWND button = buttons_[i];
             const std::string name = std::string("button ") + std::to_string(i + 1) + " \"" + caption + "\"";
@@ -97,14 +98,14 @@ public:
         const AccessibleInfo window = AccessibleOf(main_);
         if (!report_.Check(window.found, "the window has an accessible object (oleacc, OBJID_CLIENT)"))
             return;
-        report_.Check(window.name == kCaption && window.children == 3,
+        report_.Check(window.name == kCaption && window.children == static_cast<long>(kButtonCount),
                       "  named \"" + window.name + "\" with " + std::to_string(window.children) + " children");
-        for (int i = 0; i < 3; ++i) {
-            const std::string label = std::string("  button \"") + kCaptions[i] + "\"";
+        for (std::size_t i = 0; i < kButtonCount; ++i) {
+            const std::string label = "  button \"" + CaptionOf(i) + "\"";
             const AccessibleInfo button = AccessibleOf(buttons_[i]);
             if (!report_.Check(button.found, label + " has an accessible object"))
                 continue;
-            report_.Check(button.name == kCaptions[i], label + ": accessible name \"" + button.name + "\"");
+            report_.Check(button.name == CaptionOf(i), label + ": accessible name \"" + button.name + "\"");
             CheckRole(report_, button, buttons_[i], ROLE_SYSTEM_PUSHBUTTON, label);
             report_.Check((button.state & STATE_SYSTEM_FOCUSABLE) != 0, label + ": can take the focus (state)");
         }
@@ -207,23 +208,29 @@ public:
     {
         struct Step {
             bool shift;
-            int focus; // expected afterwards
+            std::size_t focus; // expected afterwards
         };
-        // From Sort array: forward round the ring, then back round it.
-        const Step steps[] = {{false, kOk},    {false, kCancel}, {false, kSortArray},
-                              {true, kCancel}, {true, kOk},      {true, kSortArray}};
+        // From Sort array: forward round the ring in tab order, then back
+        // round it.
+        std::vector<Step> steps;
+        for (std::size_t n = 1; n <= kButtonCount; ++n)
+            steps.push_back({false, (kSortArray + n) % kButtonCount});
+        for (std::size_t n = 1; n <= kButtonCount; ++n)
+            steps.push_back({true, (kSortArray + kButtonCount - n) % kButtonCount});
         BringToFront(main_);
+        report_.Check(WaitUntil([this] { return FocusIn(main_) == buttons_[kSortArray]; }, 3000),
+                      "before Tab the focus is on \"" + CaptionOf(kSortArray) + "\"");
         for (const Step& step : steps) {
             PressKey(VK_TAB, step.shift);
             const HWND expected = buttons_[step.focus];
             const bool moved = WaitUntil([&] { return FocusIn(main_) == expected; }, 3000);
             report_.Check(moved, std::string(step.shift ? "Shift+Tab" : "Tab") + " moves the focus to \"" +
-                                     kCaptions[step.focus] + "\"");
+                                     CaptionOf(step.focus) + "\"");
             // The focused button alone looks like the default, as in a
             // dialog; its subclass sets that as the focus arrives.
             const bool defaultFollows = WaitUntil(
                 [&] {
-                    for (int i = 0; i < 3; ++i) {
+                    for (std::size_t i = 0; i < kButtonCount; ++i) {
                         const bool isDefault = (StyleOf(buttons_[i]) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
                         if (isDefault != (i == step.focus))
                             return false;
@@ -234,7 +241,7 @@ public:
             report_.Check(defaultFollows, "  and only that button is drawn as the default");
             // A screen reader follows the focus through the buttons' state.
             bool focusedState = true;
-            for (int i = 0; i < 3; ++i) {
+            for (std::size_t i = 0; i < kButtonCount; ++i) {
                 const bool focused = (AccessibleOf(buttons_[i]).state & STATE_SYSTEM_FOCUSED) != 0;
                 focusedState = focusedState && focused == (i == step.focus);
             }
@@ -283,7 +290,7 @@ public:
                 300);
             if (!report_.Check(resized, "the client area resizes to " + name + " (" + SizeName(client) + ")"))
                 continue;
-            for (int i = 0; i < 3; ++i) {
+            for (std::size_t i = 0; i < kButtonCount; ++i) {
                 const RECT& base = layout_.buttons[i];
                 const int shift = size.cx - layout_.client.cx;
                 const RECT expected{base.left + shift, base.top, base.right + shift, base.bottom};
@@ -296,7 +303,7 @@ public:
                                bounds.bottom == expected.bottom;
                     },
                     3000);
-                report_.Check(placed, std::string("  at ") + name + " \"" + kCaptions[i] + "\" is at " +
+                report_.Check(placed, std::string("  at ") + name + " \"" + CaptionOf(i) + "\" is at " +
                                           Describe(bounds) + ", expected " + Describe(expected) +
                                           (step.slack ? " within " + std::to_string(step.slack) + " px" : ""));
             }
@@ -320,14 +327,14 @@ public:
     }
 
     HWND Window() const { return main_; }
-    HWND Button(int index) const { return buttons_[index]; }
+    HWND Button(std::size_t index) const { return buttons_[index]; }
 
 private:
     Report& report_;
     Run run_;
     const Layout& layout_;
     HWND main_ = nullptr;
-    HWND buttons_[3]{};
+    std::array<HWND, kButtonCount> buttons_{};
 };
 
 } // namespace
@@ -366,30 +373,37 @@ void DesignResolutionRuns(Report& report, const std::string& program, const Layo
 
     struct Ending {
         const char* name;
-        std::function<void(MainRun&)> end;
+        std::function<void(MainRun&, const std::string& label)> end;
     };
-    const auto focusMovesTo = [](MainRun& run, int button) {
-        return WaitUntil([&] { return FocusIn(run.Window()) == run.Button(button); }, 3000);
+    // A key goes to the focused button: before each key, the focus is on
+    // the button the key is meant for.
+    const auto focusIsOn = [&report](MainRun& run, std::size_t button, const std::string& label) {
+        report.Check(WaitUntil([&] { return FocusIn(run.Window()) == run.Button(button); }, 3000),
+                     label + ": the focus is on \"" + CaptionOf(button) + "\" before the key");
     };
     const Ending endings[] = {
-        {"a click on OK", [](MainRun& run) { Click(run.Button(kOk)); }},
-        {"Enter on the first-focused OK", [](MainRun&) { PressKey(VK_RETURN); }},
+        {"a click on OK", [](MainRun& run, const std::string&) { Click(run.Button(kOk)); }},
+        {"Enter on the first-focused OK",
+         [&focusIsOn](MainRun& run, const std::string& label) {
+             focusIsOn(run, kOk, label);
+             PressKey(VK_RETURN);
+         }},
         {"Tab to Cancel, then Space",
-         [&focusMovesTo](MainRun& run) {
-             focusMovesTo(run, kOk);
+         [&focusIsOn](MainRun& run, const std::string& label) {
+             focusIsOn(run, kOk, label);
              PressKey(VK_TAB);
-             focusMovesTo(run, kCancel);
+             focusIsOn(run, kCancel, label);
              PressKey(VK_SPACE);
          }},
         {"the title bar's close (WM_SYSCOMMAND SC_CLOSE)",
-         [](MainRun& run) { ::PostMessageA(run.Window(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+         [](MainRun& run, const std::string&) { ::PostMessageA(run.Window(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
     int n = 1;
     for (const Ending& ending : endings) {
         const std::string label = "run " + std::to_string(++n);
         MainRun main(report, program, layout);
         if (main.Start(label))
-            main.End(label + ": " + ending.name, ending.end);
+            main.End(label + ": " + ending.name, [&](MainRun& run) { ending.end(run, label); });
     }
 
     BadFormRun(report, BesideThisProgram("SortDemo_badform.exe"));

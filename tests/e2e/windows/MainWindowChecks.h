@@ -4,19 +4,27 @@
 // accessibility, the box behind Sort array, the keyboard, resizing and
 // every way of ending the program.
 
+#include "tests/support/MainForm.h"
 #include "tests/support/Report.h"
 
 #include <windows.h>
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 namespace driver {
 
 // The buttons in z and tab order.
-constexpr const char* kCaptions[] = {"OK", "Cancel", "Sort array"};
-constexpr int kOk = 0;
-constexpr int kCancel = 1;
-constexpr int kSortArray = 2;
+constexpr std::size_t kButtonCount = main_form::kButtons.size();
+constexpr std::size_t kOk = main_form::IndexOf("btnOk");
+constexpr std::size_t kCancel = main_form::IndexOf("btnCancel");
+constexpr std::size_t kSortArray = main_form::IndexOf("btnSoftArray");
+
+inline std::string CaptionOf(std::size_t button)
+{
+    return std::string(main_form::kButtons[button].caption);
+}
 
 struct ResizeStep {
     SIZE client;
@@ -26,26 +34,30 @@ struct ResizeStep {
 };
 
 // The window and its buttons at one screen resolution, in device pixels
-// (left, top, right, bottom in the client area). The form is designed at 96
-// pixels per inch; at 144 each edge lands at 1.5 times its place, a half
-// rounded up as MulDiv rounds it, so OK's right edge keeps exactly 1.5 times
-// its margin of 8.
+// (left, top, right, bottom in the client area), and the sizes it is
+// resized to, the last its own.
 struct Layout {
     int dpi;
     SIZE client;
-    RECT buttons[3];
-    ResizeStep resizes[4];
+    std::array<RECT, kButtonCount> buttons;
+    std::array<ResizeStep, 4> resizes;
 };
 
+constexpr Layout LayoutAt(int dpi, const std::array<ResizeStep, 3>& resizes)
+{
+    const main_form::AtDpi& at = main_form::At(dpi);
+    Layout layout{dpi, {at.clientWidth, at.clientHeight}, {}, {}};
+    for (std::size_t i = 0; i < kButtonCount; ++i)
+        layout.buttons[i] = {at.buttons[i].left, at.buttons[i].top, at.buttons[i].right, at.buttons[i].bottom};
+    for (std::size_t i = 0; i < resizes.size(); ++i)
+        layout.resizes[i] = resizes[i];
+    layout.resizes.back() = {layout.client, 0};
+    return layout;
+}
+
 constexpr Layout kLayouts[] = {
-    {96,
-     {714, 614},
-     {{631, 8, 706, 33}, {631, 39, 706, 64}, {529, 129, 706, 154}},
-     {{{914, 764}, 0}, {{600, 500}, 0}, {{801, 667}, 0}, {{714, 614}, 0}}},
-    {144,
-     {1071, 921},
-     {{947, 12, 1059, 50}, {947, 59, 1059, 96}, {794, 194, 1059, 231}},
-     {{{1371, 1146}, 0}, {{900, 750}, 0}, {{1000, 800}, 1}, {{1071, 921}, 0}}},
+    LayoutAt(96, {{{{914, 764}, 0}, {{600, 500}, 0}, {{801, 667}, 0}}}),
+    LayoutAt(144, {{{{1371, 1146}, 0}, {{900, 750}, 0}, {{1000, 800}, 1}}}),
 };
 
 // Every check, at the resolution the form is designed at.

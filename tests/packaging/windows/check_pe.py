@@ -5,6 +5,9 @@ resources it carries.
 
 Usage: check_pe.py EXE {i386|amd64} [--form DESCRIPTION] [--name FILENAME]
 
+With --form, the form description it carries is also checked against the
+tests' picture of the main form, tests/support/main_form.json.
+
 Prints each check and the totals; exits 1 if any check failed.
 """
 import argparse
@@ -14,6 +17,7 @@ import xml.etree.ElementTree as ElementTree
 
 import pefile
 
+import main_form
 from report import Report
 
 MACHINES = {
@@ -165,6 +169,7 @@ def main():
     if report.check(bool(forms), 'the form description TFormMain is present (RCDATA)') and args.form:
         with open(args.form, 'rb') as source:
             report.check(forms[0] == source.read(), 'TFormMain is %s, byte for byte' % args.form)
+        main_form.check(report, forms[0].decode('latin-1'), 'the TFormMain it carries')
     manifests = found.get((pefile.RESOURCE_TYPE['RT_MANIFEST'], 1))
     if report.check(bool(manifests), 'the manifest is present (type 24, id 1)'):
         check_manifest(report, manifests[0])

@@ -1,3 +1,4 @@
+#include "tests/support/MainForm.h"
 #include "ui/core/Application.h"
 #include "ui/core/Button.h"
 #include "ui/core/Exception.h"
@@ -55,55 +56,87 @@ protected:
     FormReader() { application.FormLoader = DescriptionLoader(); }
 };
 
+// The tests' names of the colours and character sets the main form uses.
+TColor ColorNamed(std::string_view name)
+{
+    if (name == "clBtnFace")
+        return clBtnFace;
+    if (name == "clWindowText")
+        return clWindowText;
+    ADD_FAILURE() << "no colour " << name << " known to the test";
+    return clBlack;
+}
+
+int CharsetNamed(std::string_view name)
+{
+    if (name != "DEFAULT_CHARSET")
+        ADD_FAILURE() << "no character set " << name << " known to the test";
+    return DEFAULT_CHARSET;
+}
+
+TAnchors AnchorsOf(const main_form::Button& button)
+{
+    TAnchors anchors{};
+    const std::pair<bool, TAnchorKind> sides[] = {{button.anchors.left, akLeft},
+                                                  {button.anchors.top, akTop},
+                                                  {button.anchors.right, akRight},
+                                                  {button.anchors.bottom, akBottom}};
+    for (const auto& [set, side] : sides) {
+        if (set)
+            anchors.Include(side);
+    }
+    return anchors;
+}
+
+TRect BoundsOf(const main_form::Button& button)
+{
+    return {button.left, button.top, button.width, button.height};
+}
+
 TEST_F(FormReader, BuildsTheMainWindowFromItsDescription)
 {
     RecordingForm form(ReadFile(MAIN_FORM_DESCRIPTION));
 
-    EXPECT_EQ(form.Name(), "FormMain");
-    EXPECT_EQ(form.Caption(), "FormMain. Vashtel");
-    EXPECT_EQ(form.ClientSize(), (TSize{714, 614}));
-    EXPECT_EQ(form.Left(), 0);
-    EXPECT_EQ(form.Top(), 0);
-    EXPECT_EQ(form.Color(), clBtnFace);
+    const main_form::Form& expected = main_form::kForm;
+    EXPECT_EQ(form.Name(), expected.name);
+    EXPECT_EQ(form.ClassName(), expected.className);
+    EXPECT_EQ(form.Caption(), expected.caption);
+    EXPECT_EQ(form.ClientSize(), (TSize{expected.clientWidth, expected.clientHeight}));
+    EXPECT_EQ(form.Left(), expected.left);
+    EXPECT_EQ(form.Top(), expected.top);
+    EXPECT_EQ(form.Color(), ColorNamed(expected.color));
     TFont font;
-    font.Name = "Tahoma";
-    font.Height = -11;
-    font.Charset = DEFAULT_CHARSET;
-    font.Color = clWindowText;
+    font.Name = expected.font.name;
+    font.Height = expected.font.height;
+    font.Charset = CharsetNamed(expected.font.charset);
+    font.Color = ColorNamed(expected.font.color);
+    ASSERT_EQ(expected.font.style, "[]") << "no font style known to the test";
+    font.Style = TFontStyles{};
     EXPECT_EQ(form.Font(), font);
-    EXPECT_EQ(form.PixelsPerInch(), 96);
-    EXPECT_EQ(form.TextHeight(), 13);
+    EXPECT_EQ(form.PixelsPerInch(), expected.pixelsPerInch);
+    EXPECT_EQ(form.TextHeight(), expected.textHeight);
 
-    struct Expected {
-        const char* name;
-        TRect bounds;
-        const char* caption;
-        const char* handler;
-    };
-    const Expected expected[] = {
-        {"btnOk", {631, 8, 75, 25}, "OK", "btnOkClick"},
-        {"btnCancel", {631, 39, 75, 25}, "Cancel", "btnCancelClick"},
-        {"btnSoftArray", {529, 129, 177, 25}, "Sort array", "btnSoftArrayClick"},
-    };
     const std::vector<TControl*> ordered = form.TabOrderedControls();
-    ASSERT_EQ(ordered.size(), std::size(expected));
+    ASSERT_EQ(ordered.size(), main_form::kButtons.size());
     for (std::size_t i = 0; i < ordered.size(); ++i) {
-        SCOPED_TRACE(expected[i].name);
+        const main_form::Button& want = main_form::kButtons[i];
+        SCOPED_TRACE(want.name);
+        ASSERT_EQ(want.className, "TButton") << "no other control class known to the test";
         auto* button = dynamic_cast<TButton*>(ordered[i]);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->Name(), expected[i].name);
+        EXPECT_EQ(button->Name(), want.name);
         EXPECT_EQ(button->Owner(), &form);
         EXPECT_EQ(button->Parent(), &form);
-        EXPECT_EQ(button->BoundsRect(), expected[i].bounds);
-        EXPECT_EQ(button->Anchors(), (TAnchors{akTop, akRight}));
-        EXPECT_EQ(button->Caption(), expected[i].caption);
+        EXPECT_EQ(button->BoundsRect(), BoundsOf(want));
+        EXPECT_EQ(button->Anchors(), AnchorsOf(want));
+        EXPECT_EQ(button->Caption(), want.caption);
         EXPECT_EQ(button->TabOrder(), static_cast<int>(i));
-        EXPECT_EQ(form.FieldAddress<TButton>(expected[i].name), button);
+        EXPECT_EQ(form.FieldAddress<TButton>(want.name), button);
 
         form.calls.clear();
         button->Click();
         ASSERT_EQ(form.calls.size(), 1u);
-        EXPECT_EQ(form.calls[0].first, expected[i].handler);
+        EXPECT_EQ(form.calls[0].first, want.onClick);
         EXPECT_EQ(form.calls[0].second, button);
     }
 }
@@ -111,11 +144,17 @@ TEST_F(FormReader, BuildsTheMainWindowFromItsDescription)
 TEST_F(FormReader, ResizingMovesTopRightAnchoredButtonsWithTheRightEdge)
 {
     RecordingForm form(ReadFile(MAIN_FORM_DESCRIPTION));
-    form.SetClientSize({914, 700});
-    EXPECT_EQ(form.FieldAddress<TButton>("btnOk")->BoundsRect(), (TRect{831, 8, 75, 25}));
-    EXPECT_EQ(form.FieldAddress<TButton>("btnSoftArray")->BoundsRect(), (TRect{729, 129, 177, 25}));
-    form.SetClientSize({714, 614});
-    EXPECT_EQ(form.FieldAddress<TButton>("btnCancel")->BoundsRect(), (TRect{631, 39, 75, 25}));
+    const main_form::Form& described = main_form::kForm;
+    form.SetClientSize({described.clientWidth + 200, 700});
+    for (const main_form::Button& button : main_form::kButtons) {
+        ASSERT_TRUE(button.anchors.top && button.anchors.right && !button.anchors.left && !button.anchors.bottom);
+        EXPECT_EQ(form.FieldAddress<TButton>(button.name)->BoundsRect(),
+                  (TRect{button.left + 200, button.top, button.width, button.height}))
+            << button.name;
+    }
+    form.SetClientSize({described.clientWidth, described.clientHeight});
+    for (const main_form::Button& button : main_form::kButtons)
+        EXPECT_EQ(form.FieldAddress<TButton>(button.name)->BoundsRect(), BoundsOf(button)) << button.name;
 }
 
 TEST_F(FormReader, FieldAddressRefusesMissingNamesAndOtherClasses)
