@@ -5,12 +5,18 @@
 # wine64, the 32-bit one with the private 32-bit wine of scripts/wine32.sh
 # (emulated where the kernel runs no 32-bit x86 code). Exits non-zero on any
 # failure.
+#
+# SORTDEMO_WINDOWS_LANES picks the lanes, of "64 msi64 32 msi32" (all of them
+# by default; the packages are made only for an installer lane), and
+# SORTDEMO_WINDOWS_REPEAT runs them that many times in a row, for example
+#   SORTDEMO_WINDOWS_LANES="32 64" SORTDEMO_WINDOWS_REPEAT=10 bash scripts/test-windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/lib/private-x.sh
 source scripts/lib/source-copy.sh
 source scripts/lib/wine-prefix.sh
+source scripts/lib/wine-runs.sh
 
 python=/usr/bin/python3 # Debian's, which has python3-pefile
 out=$root/build/win64
@@ -20,6 +26,10 @@ fail() {
   echo "FAIL $*"
   failures=$((failures + 1))
 }
+
+lanes=${SORTDEMO_WINDOWS_LANES:-64 msi64 32 msi32}
+repeat=${SORTDEMO_WINDOWS_REPEAT:-1}
+selected() { [[ " $lanes " == *" $1 "* ]]; }
 
 echo "== Windows builds"
 for preset in win32 win64; do
@@ -56,96 +66,103 @@ for refused in IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE IMAGE_DLLCHARACTERISTICS_NX
   fi
 done
 
-echo "== The Windows zip and installer"
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/win32/CMakeCache.txt)
-zip=build/win32/SortDemo-$version-win32.zip
-msi=build/win32/SortDemo-$version-win32.msi
-if ! packages=$(bash scripts/package-windows.sh); then
-  fail "package-windows.sh"
-elif [ "$packages" != "$zip"$'\n'"$msi" ]; then
-  fail "package-windows.sh made \"$packages\", not $zip and $msi"
-else
-  $python tests/packaging/windows/check_zip.py "$zip" build/win32/app/SortDemo.exe "$version" || fail "zip checks"
-  $python tests/packaging/windows/check_msi.py "$msi" build/win32/app/SortDemo.exe "$version" || fail "installer checks"
-fi
-
-echo "== The zip checks refuse a SortDemo.exe that carries debug information and symbols"
-mkdir -p "$out/unstripped"
-x86_64-w64-mingw32-g++-posix -g -O1 -static tests/packaging/windows/dynamic_runtime.cpp -o "$out/unstripped/SortDemo.exe"
-rm -f "$out/unstripped/SortDemo.zip"
-(cd "$out/unstripped" && zip -q -X SortDemo.zip SortDemo.exe)
-refusal=$($python tests/packaging/windows/check_zip.py "$out/unstripped/SortDemo.zip" "$out/unstripped/SortDemo.exe" "$version" || true)
-for refused in 'SortDemo.exe carries no debug information' 'SortDemo.exe carries no symbols' \
-  'SortDemo.exe names its debug file'; do
-  if grep -q "^FAIL $refused" <<<"$refusal"; then
-    echo "ok   refused: $(grep "^FAIL $refused" <<<"$refusal")"
+# The packages, and older and other ones to upgrade from, for the installer lanes.
+if selected msi64 || selected msi32; then
+  echo "== The Windows zip and installer"
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/win32/CMakeCache.txt)
+  zip=build/win32/SortDemo-$version-win32.zip
+  msi=build/win32/SortDemo-$version-win32.msi
+  if ! packages=$(bash scripts/package-windows.sh); then
+    fail "package-windows.sh"
+  elif [ "$packages" != "$zip"$'\n'"$msi" ]; then
+    fail "package-windows.sh made \"$packages\", not $zip and $msi"
   else
-    fail "check_zip.py did not refuse: $refused"
+    $python tests/packaging/windows/check_zip.py "$zip" build/win32/app/SortDemo.exe "$version" || fail "zip checks"
+    $python tests/packaging/windows/check_msi.py "$msi" build/win32/app/SortDemo.exe "$version" || fail "installer checks"
   fi
-done
 
-# Nothing of the time, the folders or the file times of a build may reach
-# the zip or the installer: a copy of the sources, built again elsewhere,
-# gives the same bytes.
-echo "== The zip and the installer again, from a copy of the sources built in another folder: the same bytes"
-copy=build/again
-copy_sources "$copy"
-if ! SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) bash "$copy/scripts/package-windows.sh" >/dev/null; then
-  fail "package-windows.sh in $copy"
-else
-  for file in "${zip#build/win32/}" "${msi#build/win32/}" app/SortDemo.exe app/SortDemo.exe.debug; do
-    if cmp -s "build/win32/$file" "$copy/build/win32/$file"; then
-      echo "ok   $copy/build/win32/$file is build/win32/$file, byte for byte"
+  echo "== The zip checks refuse a SortDemo.exe that carries debug information and symbols"
+  mkdir -p "$out/unstripped"
+  x86_64-w64-mingw32-g++-posix -g -O1 -static tests/packaging/windows/dynamic_runtime.cpp -o "$out/unstripped/SortDemo.exe"
+  rm -f "$out/unstripped/SortDemo.zip"
+  (cd "$out/unstripped" && zip -q -X SortDemo.zip SortDemo.exe)
+  refusal=$($python tests/packaging/windows/check_zip.py "$out/unstripped/SortDemo.zip" "$out/unstripped/SortDemo.exe" "$version" || true)
+  for refused in 'SortDemo.exe carries no debug information' 'SortDemo.exe carries no symbols' \
+    'SortDemo.exe names its debug file'; do
+    if grep -q "^FAIL $refused" <<<"$refusal"; then
+      echo "ok   refused: $(grep "^FAIL $refused" <<<"$refusal")"
     else
-      fail "$copy/build/win32/$file differs from build/win32/$file"
+      fail "check_zip.py did not refuse: $refused"
     fi
   done
+
+  # Nothing of the time, the folders or the file times of a build may reach
+  # the zip or the installer: a copy of the sources, built again elsewhere,
+  # gives the same bytes.
+  echo "== The zip and the installer again, from a copy of the sources built in another folder: the same bytes"
+  copy=build/again
+  copy_sources "$copy"
+  if ! SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) bash "$copy/scripts/package-windows.sh" >/dev/null; then
+    fail "package-windows.sh in $copy"
+  else
+    for file in "${zip#build/win32/}" "${msi#build/win32/}" app/SortDemo.exe app/SortDemo.exe.debug; do
+      if cmp -s "build/win32/$file" "$copy/build/win32/$file"; then
+        echo "ok   $copy/build/win32/$file is build/win32/$file, byte for byte"
+      else
+        fail "$copy/build/win32/$file differs from build/win32/$file"
+      fi
+    done
+  fi
+
+  # The installer tests upgrade from an older SortDemo: the same copy, built
+  # again with a lower version (which only the version resource and the
+  # packages carry).
+  IFS=. read -r major minor patch <<<"$version"
+  if [ "$patch" -gt 0 ]; then
+    previous=$major.$minor.$((patch - 1))
+  elif [ "$minor" -gt 0 ]; then
+    previous=$major.$((minor - 1)).0
+  else
+    previous=$((major - 1)).9.0
+  fi
+  echo "== SortDemo $previous, to upgrade from"
+  sed -i "s/^project(SortDemo VERSION $version /project(SortDemo VERSION $previous /" "$copy/CMakeLists.txt"
+  previous_msi=$copy/build/win32/SortDemo-$previous-win32.msi
+  if ! bash "$copy/scripts/package-windows.sh" >/dev/null || [ ! -f "$previous_msi" ]; then
+    fail "package-windows.sh of version $previous in $copy"
+  else
+    $python tests/packaging/windows/check_msi.py "$previous_msi" "$copy/build/win32/app/SortDemo.exe" "$previous" ||
+      fail "installer checks of version $previous"
+  fi
+  # And a package of this version with other bytes, as another commit makes.
+  other_msi=build/win32/SortDemo-$version-win32-other.msi
+  cp "$msi" "$other_msi"
+  $python packaging/windows/msi_identity.py seal "$other_msi" "$(($(git log -1 --format=%ct) + 1))"
 fi
 
-# The installer tests upgrade from an older SortDemo: the same copy, built
-# again with a lower version (which only the version resource and the
-# packages carry).
-IFS=. read -r major minor patch <<<"$version"
-if [ "$patch" -gt 0 ]; then
-  previous=$major.$minor.$((patch - 1))
-elif [ "$minor" -gt 0 ]; then
-  previous=$major.$((minor - 1)).0
-else
-  previous=$((major - 1)).9.0
-fi
-echo "== SortDemo $previous, to upgrade from"
-sed -i "s/^project(SortDemo VERSION $version /project(SortDemo VERSION $previous /" "$copy/CMakeLists.txt"
-previous_msi=$copy/build/win32/SortDemo-$previous-win32.msi
-if ! bash "$copy/scripts/package-windows.sh" >/dev/null || [ ! -f "$previous_msi" ]; then
-  fail "package-windows.sh of version $previous in $copy"
-else
-  $python tests/packaging/windows/check_msi.py "$previous_msi" "$copy/build/win32/app/SortDemo.exe" "$previous" ||
-    fail "installer checks of version $previous"
-fi
-# And a package of this version with other bytes, as another commit makes.
-other_msi=build/win32/SortDemo-$version-win32-other.msi
-cp "$msi" "$other_msi"
-$python packaging/windows/msi_identity.py seal "$other_msi" "$(($(git log -1 --format=%ct) + 1))"
-
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# The lane that runs: its wine and wineserver, as commands.
+# Wine's own output goes to each run's log: its errors, each line with the
+# time and the process and thread.
+export WINEDEBUG=-all,err+all,+timestamp,+pid WINEDLLOVERRIDES="mscoree,mshtml="
+# The lane that runs: its wine and wineserver, as commands, and the folder
+# of its runs' logs.
 wine=()
 wineserver=()
+wine_logs=
 # The screen resolution wine gives its programs: it reads this value before
 # the machine-wide one. As a Windows user signs out for a new resolution,
-# wine's own processes then start again; those that ran on would keep their
-# monitors at the old one.
+# wine's own processes then end before the next program starts them again;
+# those that ran on would keep their monitors at the old one.
 dpi_set=
 set_dpi() {
-  "${wine[@]}" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 &&
-    "${wineserver[@]}" -k >/dev/null 2>&1 && "${wineserver[@]}" -w
+  wine_run "setting wine's resolution to $1 dpi" 120 "$root" \
+    reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
 }
 end_lane() {
   [ ${#wineserver[@]} -ne 0 ] || return 0
   # The prefix goes back to 96 for whatever runs in it next.
-  [ -n "$dpi_set" ] && set_dpi 96 || true
+  [ -n "$dpi_set" ] && { set_dpi 96 || fail "setting wine's resolution back to 96 dpi"; }
   dpi_set=
-  "${wineserver[@]}" -k >/dev/null 2>&1 || true
+  wine_end_all || fail "ending the lane's wine"
   wineserver=()
 }
 cleanup() {
@@ -158,14 +175,63 @@ trap cleanup EXIT
 # 144 dpi made wider and taller.
 PRIVATE_X_SCREEN=2560x1600x24 start_private_x wm
 
+# wine_run <what> <seconds> <folder> <wine arguments...>: one run of wine
+# in <folder>, its own output to the terminal and wine's to a log of its
+# own; it starts and ends with no other wine of the prefix running. One
+# that fails (ends with a code other than those of the regular expression
+# $wine_ok, 0 unless set) or outlasts its time says what it left (see
+# scripts/lib/wine-runs.sh), keeps a shot of the whole screen beside the
+# lane's others, and all of the prefix's wine ends with it. Returns the
+# exit code.
+wine_runs=0
+wine_run() {
+  local what=$1 seconds=$2 folder=$3 status log shot pid watchdog
+  shift 3
+  log=$wine_logs/$((++wine_runs)).log
+  if ! wine_session_ended; then
+    echo "!!   before $what: the last run's wine did not end by itself"
+    wine_explain "the last run before $what" /dev/null "$wine_logs/failure-$wine_runs-before.png"
+    wine_end_all || true
+  fi
+  shot=${wine_logs%/*}/failure-$wine_runs.png
+  (cd "$folder" && exec "${wine[@]}" "$@" 2>"$log") &
+  pid=$!
+  # At the deadline, what the run is stuck in, before it is ended.
+  (
+    for _ in $(seq $((seconds * 2))); do sleep 0.5; done
+    {
+      echo "!!   $what: still running after $seconds s"
+      wine_explain "$what" "$log" "$shot"
+    } >"$log.stuck" 2>&1
+    kill -TERM "$pid"
+    sleep 10
+    kill -KILL "$pid"
+  ) 2>/dev/null &
+  watchdog=$!
+  status=0
+  wait "$pid" || status=$?
+  kill "$watchdog" 2>/dev/null || true
+  wait "$watchdog" 2>/dev/null || true
+  if [ -f "$log.stuck" ]; then
+    cat "$log.stuck"
+    wine_end_all || true
+    return 124
+  fi
+  if [[ $status =~ ^(${wine_ok:-0})$ ]]; then
+    wine_session_ended && return "$status"
+    echo "!!   $what: its wine did not end by itself"
+    status=125
+  fi
+  wine_explain "$what" "$log" "$shot"
+  wine_end_all || true
+  return "$status"
+}
+
 # run <what> <program> [arguments...]: one of the test programs beside SortDemo.exe.
 run() {
-  local what=$1 status
+  local what=$1 status=0
   shift
-  set +e
-  (cd "$lane_out" && timeout 240 "${wine[@]}" "$@")
-  status=$?
-  set -e
+  wine_run "$what" 240 "$lane_out" "$@" || status=$?
   [ "$status" -eq 0 ] || fail "$what (exit code $status)"
 }
 
@@ -183,13 +249,13 @@ lane() {
   export WINEPREFIX=$lane_out/wineprefix WINEARCH=win$bits
 
   # A new prefix takes a while to make; later runs reuse it.
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "(making the $bits-bit wine prefix)"
-    "${wine[@]}" wineboot -i >"$lane_out/wineboot.log" 2>&1 || true
-  fi
+  [ -f "$WINEPREFIX/system.reg" ] || echo "(making the $bits-bit wine prefix)"
   prepare_wine_prefix "${wine[@]}" || fail "$bits-bit: wine's Tahoma in the prefix"
 
   rm -f "$lane_out"/*.bmp "$lane_out"/*.png
+  wine_logs=$lane_out/wine-logs
+  rm -rf "$wine_logs"
+  mkdir -p "$wine_logs"
   for dpi in 96 144; do
     echo "== $bits-bit, at $dpi dpi"
     dpi_set=1
@@ -224,11 +290,9 @@ msiexec() {
   local what=$1 expected=$2 status
   shift 2
   msiexec_log=$msi_out/msiexec-$((++msiexec_runs)).log
-  set +e
-  timeout 300 "${wine[@]}" msiexec "$@" /qn /l*v "$(windows_path "$msi_out")\\${msiexec_log##*/}" >/dev/null 2>&1
-  status=$?
-  set -e
-  "${wineserver[@]}" -w
+  status=0
+  wine_ok=$expected wine_run "$what" 300 "$root" msiexec "$@" /qn /l*v "$(windows_path "$msi_out")\\${msiexec_log##*/}" \
+    >/dev/null || status=$?
   if [[ $status =~ ^($expected)$ ]]; then
     echo "ok   $what (exit code $status)"
   else
@@ -272,11 +336,12 @@ msi_lane() {
   msiexec_runs=0
   rm -rf "$msi_out"
   mkdir -p "$msi_out"
+  wine_logs=$msi_out/wine-logs
+  mkdir -p "$wine_logs"
   # No menus or icons for the desktop of this machine: wine would make them
   # for the shortcut, outside the prefix.
   local overrides=$WINEDLLOVERRIDES
   export WINEPREFIX=$msi_out/prefix WINEARCH=win$bits WINEDLLOVERRIDES="$overrides;winemenubuilder.exe=d"
-  "${wine[@]}" wineboot -i >"$msi_out/wineboot.log" 2>&1 || true
   prepare_wine_prefix "${wine[@]}" || fail "$bits-bit: wine's Tahoma in the installer's prefix"
   "${wineserver[@]}" -w
   $python tests/packaging/windows/check_install.py snapshot "$WINEPREFIX" "$msi_out/before.json"
@@ -284,8 +349,9 @@ msi_lane() {
   msiexec "$bits-bit: msiexec /i installs SortDemo $version" 0 /i "$(windows_path "$this")"
   installed "$bits-bit: after the installation" build/win32/app/SortDemo.exe "$version"
   if [ -n "$installed_exe" ]; then
-    (cd "$build_out/app" && timeout 300 "${wine[@]}" sortdemo_driver.exe --installed "$installed_exe" \
-      --shortcut "$shortcut" --run "$run_installed") || fail "$bits-bit: the installed SortDemo and its shortcut"
+    wine_run "$bits-bit: the installed SortDemo and its shortcut" 300 "$build_out/app" sortdemo_driver.exe \
+      --installed "$installed_exe" --shortcut "$shortcut" --run "$run_installed" ||
+      fail "$bits-bit: the installed SortDemo and its shortcut"
   fi
   msiexec "$bits-bit: the same package again: nothing to do" 0 /i "$(windows_path "$this")"
   installed "$bits-bit: after the same package again" build/win32/app/SortDemo.exe "$version"
@@ -315,44 +381,60 @@ msi_lane() {
   msiexec "$bits-bit: msiexec /x removes the upgraded SortDemo" 0 /x "$code"
   removed "$bits-bit: after the upgrade's removal"
 
-  "${wineserver[@]}" -k >/dev/null 2>&1 || true
+  wine_end_all || fail "$bits-bit: ending the installer lane's wine"
   wineserver=()
   export WINEDLLOVERRIDES=$overrides
   echo "== The $bits-bit installer lane took $((SECONDS - started)) s"
 }
 
-echo "== The 64-bit program end to end under wine64"
-lane 64 "$root/build/win64" /usr/lib/wine/wine64 -- /usr/lib/wine/wineserver
-echo "== The installer under wine64 (the installed 32-bit program is run by the 32-bit lane)"
-msi_lane 64 "$root/build/win64" no /usr/lib/wine/wine64 -- /usr/lib/wine/wineserver
-
-echo "== The 32-bit program end to end under 32-bit wine ($(bash scripts/wine32.sh --mode))"
-lane 32 "$root/build/win32" bash "$root/scripts/wine32.sh" -- bash "$root/scripts/wine32.sh" --wineserver
-echo "== The installer under 32-bit wine"
-msi_lane 32 "$root/build/win32" yes bash "$root/scripts/wine32.sh" -- bash "$root/scripts/wine32.sh" --wineserver
+wine32=(bash "$root/scripts/wine32.sh")
+for round in $(seq "$repeat"); do
+  [ "$repeat" -eq 1 ] || echo "== Round $round of $repeat"
+  if selected 64; then
+    echo "== The 64-bit program end to end under wine64"
+    lane 64 "$root/build/win64" /usr/lib/wine/wine64 -- /usr/lib/wine/wineserver
+  fi
+  if selected msi64; then
+    echo "== The installer under wine64 (the installed 32-bit program is run by the 32-bit lane)"
+    msi_lane 64 "$root/build/win64" no /usr/lib/wine/wine64 -- /usr/lib/wine/wineserver
+  fi
+  if selected 32; then
+    echo "== The 32-bit program end to end under 32-bit wine ($(bash scripts/wine32.sh --mode))"
+    lane 32 "$root/build/win32" "${wine32[@]}" -- "${wine32[@]}" --wineserver
+  fi
+  if selected msi32; then
+    echo "== The installer under 32-bit wine"
+    msi_lane 32 "$root/build/win32" yes "${wine32[@]}" -- "${wine32[@]}" --wineserver
+  fi
+done
 
 # Same wine, same fonts, same screen: the two programs draw the same pixels.
 # (Not the shots with the box: in those the Sort array button under the
 # pointer is drawn hot or not, as the pointer's move before the click was or
 # was not handled in time.)
-echo "== The 32-bit program's windows look as the 64-bit one's"
-# The form's Tahoma, wine's own, in both prefixes: without it a wine draws
-# another typeface (the font checks above say which).
-if wine_prefix_has_fonts build/win32/wineprefix && wine_prefix_has_fonts build/win64/wineprefix; then
-  echo "ok   wine's Tahoma in both wines"
-else
-  fail "wine's Tahoma is missing from the 32-bit or the 64-bit wine's prefix"
-fi
-for shot in window window-144dpi error; do
-  if differ=$(compare -metric AE "build/win32/$shot.png" "build/win64/$shot.png" null: 2>&1); then
-    echo "ok   $shot.png: the same pixels from both"
+if selected 32 && selected 64; then
+  echo "== The 32-bit program's windows look as the 64-bit one's"
+  # The form's Tahoma, wine's own, in both prefixes: without it a wine draws
+  # another typeface (the font checks above say which).
+  if wine_prefix_has_fonts build/win32/wineprefix && wine_prefix_has_fonts build/win64/wineprefix; then
+    echo "ok   wine's Tahoma in both wines"
   else
-    fail "$shot.png: the 32-bit and 64-bit screenshots differ ($differ)"
+    fail "wine's Tahoma is missing from the 32-bit or the 64-bit wine's prefix"
   fi
-done
+  for shot in window window-144dpi error; do
+    if differ=$(compare -metric AE "build/win32/$shot.png" "build/win64/$shot.png" null: 2>&1); then
+      echo "ok   $shot.png: the same pixels from both"
+    else
+      fail "$shot.png: the 32-bit and 64-bit screenshots differ ($differ)"
+    fi
+  done
+fi
 
+# A run whose wine had to be killed has already failed; the count says how
+# often that happened.
+summary="$repeat round(s) of: $lanes; wine ended by a kill: $wine_kills time(s)"
 if [ "$failures" -ne 0 ]; then
-  echo "== Windows: $failures failed"
+  echo "== Windows: $failures failed ($summary)"
   exit 1
 fi
-echo "== Windows: all passed"
+echo "== Windows: all passed ($summary)"

@@ -1,0 +1,99 @@
+# Sourced by scripts/test-windows.sh: what a wine prefix has running, and
+# how a run that failed tells what it left behind. Uses the caller's arrays
+# wineserver (the command of the lane's wineserver) and $WINEPREFIX.
+#   wine_pids                 every process of $WINEPREFIX's wine: its
+#                             programs, wineserver, and the emulator or
+#                             namespace that runs them
+#   wine_tree                 those, as a tree with their ages in seconds
+#   wine_session_ended        waits until the prefix's wine session has
+#                             ended by itself; fails after a minute
+#   wine_end_all              ends them all, wineserver included, and says
+#                             which ones only a kill ended (counted in
+#                             wine_kills); fails if any is left
+#   wine_explain <what> <log> <shot>
+#                             after a failed run: what was still running,
+#                             the last lines of wine's output in <log>, and
+#                             a shot of the whole screen to <shot>
+
+# A wine program's own processes: the loader (or qemu-i386 running it),
+# wineserver, and the namespace that wine32.sh starts them in; the shells
+# and tools of this script share the environment but are none of these.
+wine_pids() {
+  local exe pid
+  # One look at every process's program first: reading each one's
+  # environment would take seconds on a busy machine.
+  find /proc -mindepth 2 -maxdepth 2 -name exe \( -lname '*/wine' -o -lname '*/wine64' -o -lname '*/wine-preloader' \
+    -o -lname '*/wine64-preloader' -o -lname '*/wineserver' -o -lname '*/wineserver64' -o -lname '*/qemu-i386' \
+    -o -lname '*/unshare' \) 2>/dev/null |
+    while read -r exe; do
+      pid=${exe#/proc/}
+      pid=${pid%/exe}
+      tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+    done
+}
+
+wine_tree() {
+  local pids
+  pids=$(wine_pids | paste -sd,)
+  if [ -z "$pids" ]; then
+    echo "   (nothing)"
+  else
+    ps --forest -o pid=,ppid=,etimes=,stat=,args= -p "$pids" | cut -c1-220 | sed 's/^/   /'
+  fi
+}
+
+# A run started while the last one's session is still closing joins a
+# wineserver that is already ending its services and desktop. And a kill
+# while a session still starts can miss a process that wine has forked but
+# that has not yet reached wineserver: that one then starts a wineserver of
+# its own, and the next run joins that half-made session. So runs wait for
+# the session to end by itself: wineserver ends when its last program has.
+wine_session_ended() {
+  timeout 60 "${wineserver[@]}" -w 2>/dev/null || return 1
+  # wineserver is gone; the last of its processes may still be exiting.
+  for _ in $(seq 50); do
+    [ -n "$(wine_pids)" ] || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+wine_kills=0
+wine_end_all() {
+  local left
+  timeout 60 "${wineserver[@]}" -k >/dev/null 2>&1 || true
+  # wineserver -k returns before the processes it killed are gone.
+  for _ in $(seq 100); do
+    [ -n "$(wine_pids)" ] || return 0
+    sleep 0.1
+  done
+  echo "!!   left running after wineserver -k, now killed:"
+  wine_tree
+  wine_kills=$((wine_kills + 1))
+  left=$(wine_pids)
+  # shellcheck disable=SC2086 # one pid a word
+  [ -z "$left" ] || kill -KILL $left 2>/dev/null || true
+  sleep 1
+  if [ -n "$(wine_pids)" ]; then
+    echo "!!   still running after a kill:"
+    wine_tree
+    return 1
+  fi
+}
+
+wine_explain() {
+  local what=$1 log=$2 shot=$3
+  echo "---- $what: what was still running"
+  wine_tree
+  echo "---- $what: the last lines of wine's output (${log#"${root:-}"/})"
+  if [ -s "$log" ]; then
+    tail -n 40 "$log" | cut -c1-300 | sed 's/^/   /'
+  else
+    echo "   (none)"
+  fi
+  if import -window root "$shot" 2>/dev/null; then
+    echo "---- $what: the whole screen: ${shot#"${root:-}"/}"
+  else
+    echo "---- $what: no screenshot (import failed)"
+  fi
+}
