@@ -17,7 +17,7 @@ report=$build/RESULTS.md
 
 bash scripts/install-deps.sh bench
 source scripts/lib/private-x.sh
-source scripts/lib/program-windows.sh
+source scripts/lib/x11-windows.sh
 
 if ! grep -q SORTDEMO_BENCH CMakeLists.txt; then
   echo "The top-level CMakeLists.txt has no SORTDEMO_BENCH option adding bench/." >&2

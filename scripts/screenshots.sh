@@ -31,7 +31,7 @@ cmake --preset linux >/dev/null && cmake --build --preset linux --target sortdem
 cmake --preset win64 >/dev/null && cmake --build --preset win64 --target SortDemo
 
 source scripts/lib/private-x.sh
-source scripts/lib/program-windows.sh
+source scripts/lib/x11-windows.sh
 pids=()
 cleanup() {
   /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true

@@ -1,6 +1,6 @@
-# Sourced by the scripts that drive the program on a display: its windows,
-# found as a person finds them, and where its buttons are. Each fails when
-# there is no such window or button.
+# Sourced by the scripts that drive the program on an X11 display (xdotool):
+# its windows, found as a person finds them, and where its buttons are. Each
+# fails when there is no such window or button.
 #   main_window           the main window, by its caption
 #   box_window [class]    another visible window of the program's X class
 #                         (default sortdemo; the Windows build's is
@@ -16,7 +16,7 @@
 #   click_button <window> <name> [client width]
 #                         button 1 there, in <window>
 
-program_windows_form=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/app/UnitMain.dfm
+x11_windows_form=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/app/UnitMain.dfm
 
 main_window() {
   xdotool search --onlyvisible --name '^FormMain\. Vashtel$' 2>/dev/null | head -1 | grep .
@@ -46,7 +46,7 @@ button_point() {
       else if (anchors ~ /akRight/) x += width - client
       else if (anchors !~ /akLeft/) x = x * width / client
       printf "%d %d\n", x, value["Top"] + value["Height"] / 2
-    }' "$program_windows_form"
+    }' "$x11_windows_form"
 }
 
 click_button() {
