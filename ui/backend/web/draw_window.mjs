@@ -23,22 +23,31 @@ if (!output) {
 }
 
 let drawn = {markup: '', caption: ''};
-globalThis.Module = {
-  drawWindow(markup, caption) {
-    drawn = {markup, caption};
-  },
-  drawFailed(message) {
-    console.error(`${program}: no window drawn into the page: ${message}`);
-  },
-};
-// The program ends with exit(); what it drew is written then, and nothing
-// when it failed.
-process.on('exit', code => {
-  if (code !== 0)
+let ended = false;
+// The program ends with exit(), whatever its exit code (a broken description
+// ends it with 1); what it drew is written then. A program that crashed
+// writes nothing and fails the build.
+process.on('exit', () => {
+  if (!ended)
     return;
+  process.exitCode = 0;
   const page = readFileSync(template, 'utf8')
                  .replaceAll('@CAPTION@', () => drawn.caption || 'SortDemo')
                  .replaceAll('@WINDOW@', () => drawn.markup);
   writeFileSync(output, page);
 });
-createRequire(import.meta.url)(resolve(program));
+// The program's loader takes a global fetch for the page's; here it reads
+// its code from the file beside it.
+delete globalThis.fetch;
+// Loaded as a module, the program hands over its Module object; its code
+// starts later, once compiled, and finds these on it.
+const Module = createRequire(import.meta.url)(resolve(program));
+Module.drawWindow = (markup, caption) => {
+  drawn = {markup, caption};
+};
+Module.onExit = () => {
+  ended = true;
+};
+Module.drawFailed = message => {
+  console.error(`${program}: no window drawn into the page: ${message}`);
+};
