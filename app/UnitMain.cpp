@@ -2,7 +2,7 @@
 
 #include "demo/SortDemonstration.h"
 #include "ui/core/MethodTable.h"
-#include "ui/core/Platform.h"
+#include "ui/core/WinApiShim.h"
 
 TFormMain* FormMain = nullptr;
 

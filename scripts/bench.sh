@@ -17,7 +17,7 @@ report=$build/RESULTS.md
 
 bash scripts/install-deps.sh bench
 source scripts/lib/private-x.sh
-source scripts/lib/program-windows.sh
+source scripts/lib/x11-windows.sh
 source scripts/lib/wine-prefix.sh
 
 if ! grep -q SORTDEMO_BENCH CMakeLists.txt; then

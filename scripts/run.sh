@@ -18,7 +18,7 @@ fi
 echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running on a private virtual X server instead."
 screenshot=$PWD/build/linux/sortdemo-screenshot.png
 source scripts/lib/private-x.sh
-source scripts/lib/program-windows.sh
+source scripts/lib/x11-windows.sh
 app=
 cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null || true; stop_private_x; }
 trap cleanup EXIT

@@ -35,7 +35,7 @@ bash scripts/install-deps.sh
 cmake --preset win64 >/dev/null && cmake --build --preset win64 --target SortDemo
 
 source scripts/lib/private-x.sh
-source scripts/lib/program-windows.sh
+source scripts/lib/x11-windows.sh
 source scripts/lib/wine-prefix.sh
 pids=()
 cleanup() {

@@ -18,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/fresh-root.sh
 source scripts/lib/private-x.sh
-source scripts/lib/program-windows.sh
+source scripts/lib/x11-windows.sh
 
 releases=("$@")
 [ ${#releases[@]} -ne 0 ] || releases=(bookworm trixie)

@@ -7,6 +7,8 @@
 # - every portable source (the component model, the form language, the
 #   shared start-up, the headless back end, the program's own code and the
 #   sort) compiles with the repository root as its only include directory;
+# - no include runs from the layer above the seam (or from the program) into
+#   a back end's folder, and the seam includes nothing of the layer;
 # - no back-end library refers to anything of the layer above the seam: its
 #   undefined symbols in namespace ui are its own or the seam's.
 set -euo pipefail
@@ -33,11 +35,22 @@ else
   fi
 fi
 
+upward=$(grep -nE '^#include "ui/backend/' ui/core/* ui/forms/* ui/entry/* ui/seam/* app/*.{h,cpp} || true)
+upward+=$(grep -nE '^#include "ui/(core|forms|entry)/' ui/seam/* || true)
+if [ -n "$upward" ]; then
+  echo "FAIL an include runs against the arrows: $upward"
+  failures=$((failures + 1))
+else
+  echo "ok   the core, the form language and the program include no back end; the seam includes none of them"
+fi
+
+# The plain value types that the seam's folder declares.
+seam_types=$(grep -ohE '^(struct|class|enum) [A-Za-z_]+' ui/seam/*.h | awk '{print $2}' | sort -u | paste -sd'|')
 for library in "$@"; do
   # Their own namespace (ui::qt, ui::win32, ui::fake), the seam's, and the
   # plain value types the seam names.
   above=$("${NM:-nm}" -C -u "$library" | grep -o 'ui::[A-Za-z_:]*' | sort -u |
-    grep -Ev '^ui::(backend|qt|win32|fake|web)::|^ui::Exception' || true)
+    grep -Ev "^ui::(backend|qt|win32|fake|web)::|^ui::Exception|^ui::($seam_types)\$" || true)
   if [ -n "$above" ]; then
     echo "FAIL $(basename "$library") refers to the layer above the seam: $above"
     failures=$((failures + 1))

@@ -13,31 +13,9 @@ void TButton::Click()
         handler(this);
 }
 
-void TButton::CreateHandle(backend::FormPeer& parent)
+std::unique_ptr<backend::ControlPeer> TButton::CreatePeer(backend::FormPeer& parent)
 {
-    if (peer_)
-        return;
-    peer_ = parent.CreateButton(*this);
-    peer_->SetCaption(Caption());
-    peer_->SetBounds(BoundsRect());
-}
-
-void TButton::SetFocus()
-{
-    if (peer_)
-        peer_->SetFocus();
-}
-
-void TButton::BoundsChanged()
-{
-    if (peer_)
-        peer_->SetBounds(BoundsRect());
-}
-
-void TButton::CaptionChanged()
-{
-    if (peer_)
-        peer_->SetCaption(Caption());
+    return backend::CreateButtonPeer(parent, *this);
 }
 
 void TButton::NativeClicked() noexcept

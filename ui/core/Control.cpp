@@ -6,7 +6,24 @@ namespace ui {
 
 TControl::~TControl()
 {
+    // The native control goes first, while it is still on its parent.
+    peer_.reset();
     SetParent(nullptr);
+}
+
+void TControl::CreateHandle(backend::FormPeer& parent)
+{
+    if (peer_)
+        return;
+    peer_ = CreatePeer(parent);
+    peer_->SetCaption(caption_);
+    peer_->SetBounds(bounds_);
+}
+
+void TControl::SetFocus()
+{
+    if (peer_)
+        peer_->SetFocus();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)
@@ -24,7 +41,8 @@ void TControl::SetAnchors(TAnchors anchors)
 void TControl::SetCaption(std::string caption)
 {
     caption_ = std::move(caption);
-    CaptionChanged();
+    if (peer_)
+        peer_->SetCaption(caption_);
 }
 
 void TControl::SetParent(TForm* parent)
@@ -55,7 +73,8 @@ void TControl::Place(const TRect& bounds)
     if (bounds == bounds_)
         return;
     bounds_ = bounds;
-    BoundsChanged();
+    if (peer_)
+        peer_->SetBounds(bounds_);
 }
 
 } // namespace ui

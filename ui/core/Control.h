@@ -3,18 +3,19 @@
 #include "ui/core/Anchors.h"
 #include "ui/core/Component.h"
 #include "ui/seam/Geometry.h"
+#include "ui/seam/Seam.h"
 
+#include <memory>
 #include <string>
 
 namespace ui {
 
 class TForm;
-namespace backend {
-class FormPeer;
-}
 
 // A control placed on a form: bounds in the form's units, anchors, caption
-// and tab order. Its owner frees it; its parent shows it.
+// and tab order. Its owner frees it; its parent shows it. Its native part is
+// a peer of the class's own kind, which only CreatePeer knows; everything
+// else reaches it through what every control peer has.
 class TControl : public TComponent {
 public:
     explicit TControl(TComponent* owner) : TComponent(owner) {}
@@ -45,13 +46,13 @@ public:
     void ParentResized(TSize client);
 
     // Creates the native control on its parent's native window.
-    virtual void CreateHandle(backend::FormPeer& parent) = 0;
-    virtual bool HandleAllocated() const = 0;
-    virtual void SetFocus() = 0;
+    void CreateHandle(backend::FormPeer& parent);
+    bool HandleAllocated() const { return peer_ != nullptr; }
+    void SetFocus();
 
 protected:
-    virtual void BoundsChanged() {}
-    virtual void CaptionChanged() {}
+    // The native control of this class on `parent`, which sends its events here.
+    virtual std::unique_ptr<backend::ControlPeer> CreatePeer(backend::FormPeer& parent) = 0;
 
 private:
     void Place(const TRect& bounds);
@@ -63,6 +64,7 @@ private:
     std::string caption_;
     int tabOrder_ = -1;
     TForm* parent_ = nullptr;
+    std::unique_ptr<backend::ControlPeer> peer_;
 };
 
 } // namespace ui

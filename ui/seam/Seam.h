@@ -45,15 +45,19 @@ protected:
     ~FormEvents() = default;
 };
 
-class ButtonPeer {
+// What every native control on a form has. A control takes its font and
+// colours from the form it is on.
+class ControlPeer {
 public:
-    virtual ~ButtonPeer() = default;
+    virtual ~ControlPeer() = default;
+    // In the form's units.
     virtual void SetBounds(const TRect& bounds) = 0;
     virtual void SetCaption(const std::string& caption) = 0;
     virtual void SetFocus() = 0;
 };
 
-// A top-level window. Its child buttons are created in tab order.
+// A top-level window. It keeps one list of the controls made on it, in the
+// order they were made, which is the tab order.
 class FormPeer {
 public:
     virtual ~FormPeer() = default;
@@ -63,10 +67,14 @@ public:
     virtual void SetColor(TColor color) = 0;
     // `pixelsPerInch` is the resolution the font's pixel height was designed at.
     virtual void SetFont(const TFont& font, int pixelsPerInch) = 0;
-    virtual std::unique_ptr<ButtonPeer> CreateButton(ButtonEvents& events) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
 };
+
+// One maker per control class, each defined by the back end beside its
+// peer; `form` is a window of that back end. A control class of the layer
+// adds its own here.
+std::unique_ptr<ControlPeer> CreateButtonPeer(FormPeer& form, ButtonEvents& events);
 
 struct FormOptions {
     // The window carries its own taskbar button rather than sharing one.

@@ -5,7 +5,7 @@
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/../../../scripts/lib/private-x.sh"
-source "$(dirname "$0")/../../../scripts/lib/program-windows.sh"
+source "$(dirname "$0")/../../../scripts/lib/x11-windows.sh"
 app=
 cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null || true; stop_private_x; }
 trap cleanup EXIT

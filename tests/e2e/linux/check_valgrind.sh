@@ -8,7 +8,7 @@ set -euo pipefail
 program=$1 suppressions=$2
 work=$(mktemp -d)
 source "$(dirname "$0")/../../../scripts/lib/private-x.sh"
-source "$(dirname "$0")/../../../scripts/lib/program-windows.sh"
+source "$(dirname "$0")/../../../scripts/lib/x11-windows.sh"
 app=
 cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null || true; stop_private_x; rm -rf "$work"; }
 trap cleanup EXIT

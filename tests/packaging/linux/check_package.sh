@@ -7,7 +7,7 @@ set -euo pipefail
 build=$1 source=$2
 work=$(mktemp -d)
 source "$source/scripts/lib/private-x.sh"
-source "$source/scripts/lib/program-windows.sh"
+source "$source/scripts/lib/x11-windows.sh"
 app=
 cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null || true; stop_private_x; rm -rf "$work"; }
 trap cleanup EXIT

@@ -7,7 +7,7 @@
 #include "ui/core/Exception.h"
 #include "ui/core/Form.h"
 #include "ui/core/MethodTable.h"
-#include "ui/core/Platform.h"
+#include "ui/core/WinApiShim.h"
 #include "ui/forms/FormReader.h"
 
 #include <gtest/gtest.h>

@@ -26,23 +26,33 @@ std::map<std::string, std::string, std::less<>>& Resources()
 
 } // namespace
 
-FakeButton::~FakeButton()
+FakeControl::FakeControl(FakeForm& form) : form_(form)
 {
-    std::erase(form_.buttons_, this);
+    form_.controls_.push_back(this);
+}
+
+FakeControl::~FakeControl()
+{
+    std::erase(form_.controls_, this);
     if (form_.focused_ == this)
         form_.focused_ = nullptr;
 }
 
-void FakeButton::SetFocus()
+void FakeControl::SetFocus()
 {
     form_.focused_ = this;
 }
 
+bool FakeControl::TakesInput() const
+{
+    return form_.Enabled() && form_.Visible();
+}
+
 bool FakeButton::Click()
 {
-    if (!form_.Enabled() || !form_.Visible())
+    if (!TakesInput())
         return false;
-    form_.focused_ = this;
+    SetFocus();
     events_.NativeClicked();
     return true;
 }
@@ -56,10 +66,10 @@ FakeForm::FakeForm(backend::FormEvents& events, const backend::FormOptions& opti
 
 FakeForm::~FakeForm()
 {
-    // The layer must free a window's buttons before the window; a button
+    // The layer must free a window's controls before the window; a control
     // left behind would point at a freed form.
-    if (!buttons_.empty()) {
-        std::fputs("fake back end: a form window was freed before its buttons\n", stderr);
+    if (!controls_.empty()) {
+        std::fputs("fake back end: a form window was freed before its controls\n", stderr);
         std::abort();
     }
     if (openToolkit)
@@ -72,16 +82,19 @@ void FakeForm::SetFont(const TFont& font, int pixelsPerInch)
     pixelsPerInch_ = pixelsPerInch;
 }
 
-std::unique_ptr<backend::ButtonPeer> FakeForm::CreateButton(backend::ButtonEvents& events)
+std::vector<FakeButton*> FakeForm::Buttons() const
 {
-    auto button = std::make_unique<FakeButton>(*this, events);
-    buttons_.push_back(button.get());
-    return button;
+    std::vector<FakeButton*> buttons;
+    for (FakeControl* control : controls_) {
+        if (auto* button = dynamic_cast<FakeButton*>(control))
+            buttons.push_back(button);
+    }
+    return buttons;
 }
 
 FakeButton* FakeForm::Button(const std::string& caption) const
 {
-    for (FakeButton* button : buttons_) {
+    for (FakeButton* button : Buttons()) {
         if (button->Caption() == caption)
             return button;
     }
@@ -198,6 +211,11 @@ std::unique_ptr<ui::backend::Toolkit> ui::backend::OpenToolkit()
         setUp(*toolkit);
     }
     return toolkit;
+}
+
+std::unique_ptr<ui::backend::ControlPeer> ui::backend::CreateButtonPeer(FormPeer& form, ButtonEvents& events)
+{
+    return std::make_unique<fake::FakeButton>(static_cast<fake::FakeForm&>(form), events);
 }
 
 std::string ui::backend::LoadFormResource(std::string_view className)

@@ -16,10 +16,13 @@ namespace ui::fake {
 
 class FakeForm;
 
-class FakeButton final : public backend::ButtonPeer {
+// What every control on a fake window has.
+class FakeControl : public backend::ControlPeer {
 public:
-    FakeButton(FakeForm& form, backend::ButtonEvents& events) : form_(form), events_(events) {}
-    ~FakeButton() override;
+    explicit FakeControl(FakeForm& form);
+    ~FakeControl() override;
+    FakeControl(const FakeControl&) = delete;
+    FakeControl& operator=(const FakeControl&) = delete;
 
     void SetBounds(const TRect& bounds) override { bounds_ = bounds; }
     void SetCaption(const std::string& caption) override { caption_ = caption; }
@@ -29,14 +32,25 @@ public:
     const std::string& Caption() const { return caption_; }
     FakeForm& Form() const { return form_; }
 
+protected:
+    // The user can reach the control: no modal box disables its window.
+    bool TakesInput() const;
+
+private:
+    FakeForm& form_;
+    TRect bounds_;
+    std::string caption_;
+};
+
+class FakeButton final : public FakeControl {
+public:
+    FakeButton(FakeForm& form, backend::ButtonEvents& events) : FakeControl(form), events_(events) {}
+
     // The user's click: reaches the layer unless a modal box disables the window.
     bool Click();
 
 private:
-    FakeForm& form_;
     backend::ButtonEvents& events_;
-    TRect bounds_;
-    std::string caption_;
 };
 
 class FakeForm final : public backend::FormPeer {
@@ -49,7 +63,6 @@ public:
     void SetClientSize(TSize size) override { client_ = size; }
     void SetColor(TColor color) override { color_ = color; }
     void SetFont(const TFont& font, int pixelsPerInch) override;
-    std::unique_ptr<backend::ButtonPeer> CreateButton(backend::ButtonEvents& events) override;
     void Show() override { visible_ = true; }
     void Hide() override { visible_ = false; }
 
@@ -61,11 +74,13 @@ public:
     const backend::FormOptions& Options() const { return options_; }
     bool Visible() const { return visible_; }
     bool Enabled() const { return disabledBy_ == 0; }
-    // Buttons in the order they were made, which is the tab order.
-    const std::vector<FakeButton*>& Buttons() const { return buttons_; }
+    // Controls in the order they were made, which is the tab order.
+    const std::vector<FakeControl*>& Controls() const { return controls_; }
+    // The buttons among them.
+    std::vector<FakeButton*> Buttons() const;
     // The button of that caption; null when there is none.
     FakeButton* Button(const std::string& caption) const;
-    const FakeButton* Focused() const { return focused_; }
+    const FakeControl* Focused() const { return focused_; }
 
     // The user resizes the window to a new client size.
     void Resize(TSize client);
@@ -73,7 +88,7 @@ public:
     void RequestClose() { events_.NativeCloseRequested(); }
 
 private:
-    friend class FakeButton;
+    friend class FakeControl;
     friend class FakeToolkit;
 
     backend::FormEvents& events_;
@@ -85,8 +100,8 @@ private:
     int pixelsPerInch_ = 0;
     bool visible_ = false;
     int disabledBy_ = 0; // modal boxes open over this window
-    std::vector<FakeButton*> buttons_;
-    FakeButton* focused_ = nullptr;
+    std::vector<FakeControl*> controls_;
+    FakeControl* focused_ = nullptr;
 };
 
 // A message box that was shown.

@@ -1,25 +1,19 @@
 #pragma once
 
-#include "ui/seam/Seam.h"
+#include "QtControl.h"
 
-#include <QPointer>
 #include <QPushButton>
 
 namespace ui::qt {
 
-class QtButtonPeer final : public backend::ButtonPeer {
+class QtButtonPeer final : public QtControlPeer {
 public:
-    QtButtonPeer(QWidget& parent, backend::ButtonEvents& events);
-    ~QtButtonPeer() override;
+    QtButtonPeer(QtFormPeer& form, backend::ButtonEvents& events);
 
-    QPushButton* Widget() const { return button_; }
-
-    void SetBounds(const TRect& bounds) override;
     void SetCaption(const std::string& caption) override;
-    void SetFocus() override;
 
 private:
-    QPointer<QPushButton> button_; // owned by the parent window too
+    QPushButton* Button() const { return static_cast<QPushButton*>(Widget()); }
 };
 
 } // namespace ui::qt

@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QSet>
 
+#include <algorithm>
+
 namespace ui::qt {
 namespace {
 
@@ -20,6 +22,19 @@ constexpr PrivateFace kPrivateFaces[] = {
 };
 
 } // namespace
+
+QFont ToQFont(const TFont& font, int pixelsPerInch)
+{
+    QFont qfont(QString::fromStdString(font.Name));
+    const int designPixels = font.Height < 0 ? -font.Height : font.Height;
+    const int perInch = pixelsPerInch > 0 ? pixelsPerInch : 96;
+    qfont.setPixelSize(std::max(1, (designPixels * 96 + perInch / 2) / perInch));
+    qfont.setBold(font.Style.Contains(fsBold));
+    qfont.setItalic(font.Style.Contains(fsItalic));
+    qfont.setUnderline(font.Style.Contains(fsUnderline));
+    qfont.setStrikeOut(font.Style.Contains(fsStrikeOut));
+    return qfont;
+}
 
 void ProvideFontFamily(const QString& family)
 {

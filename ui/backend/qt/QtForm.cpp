@@ -1,7 +1,7 @@
 #include "QtForm.h"
 
-#include "QtButton.h"
 #include "QtColors.h"
+#include "QtControl.h"
 #include "QtFonts.h"
 #include "QtNative.h"
 
@@ -67,7 +67,7 @@ QtFormPeer::~QtFormPeer()
 
 void QtFormPeer::SetCaption(const std::string& caption)
 {
-    window_->setWindowTitle(QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
+    window_->setWindowTitle(ToQString(caption));
 }
 
 void QtFormPeer::SetClientSize(TSize size)
@@ -85,16 +85,8 @@ void QtFormPeer::SetColor(TColor color)
 
 void QtFormPeer::SetFont(const TFont& font, int pixelsPerInch)
 {
+    const QFont qfont = ToQFont(font, pixelsPerInch);
     fontFamily_ = QString::fromStdString(font.Name);
-    QFont qfont(fontFamily_);
-    // Pixel sizes in the description are at `pixelsPerInch`; Qt's logical
-    // pixels are at 96 and scale with the screen by themselves.
-    const int designPixels = font.Height < 0 ? -font.Height : font.Height;
-    qfont.setPixelSize(std::max(1, (designPixels * 96 + pixelsPerInch / 2) / pixelsPerInch));
-    qfont.setBold(font.Style.Contains(fsBold));
-    qfont.setItalic(font.Style.Contains(fsItalic));
-    qfont.setUnderline(font.Style.Contains(fsUnderline));
-    qfont.setStrikeOut(font.Style.Contains(fsStrikeOut));
     window_->setFont(qfont);
     QPalette palette = window_->palette();
     palette.setColor(QPalette::WindowText, ToQColor(font.Color, palette));
@@ -102,13 +94,16 @@ void QtFormPeer::SetFont(const TFont& font, int pixelsPerInch)
     window_->setPalette(palette);
 }
 
-std::unique_ptr<backend::ButtonPeer> QtFormPeer::CreateButton(backend::ButtonEvents& events)
+void QtFormPeer::AddControl(QWidget& control)
 {
-    auto peer = std::make_unique<QtButtonPeer>(*window_, events);
     if (lastInTabOrder_)
-        QWidget::setTabOrder(lastInTabOrder_, peer->Widget());
-    lastInTabOrder_ = peer->Widget();
-    return peer;
+        QWidget::setTabOrder(lastInTabOrder_, &control);
+    lastInTabOrder_ = &control;
+    // A window not yet shown shows its children with it. Showing a control
+    // now would size it to its text first, loading the whole font database
+    // before the window can map, for a size its bounds replace at once.
+    if (window_->isVisible())
+        control.show();
 }
 
 void QtFormPeer::Show()

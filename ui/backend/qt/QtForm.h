@@ -2,9 +2,8 @@
 
 #include "ui/seam/Seam.h"
 
+#include <QPointer>
 #include <QWidget>
-
-class QPushButton;
 
 namespace ui::qt {
 
@@ -33,13 +32,16 @@ public:
     void SetClientSize(TSize size) override;
     void SetColor(TColor color) override;
     void SetFont(const TFont& font, int pixelsPerInch) override;
-    std::unique_ptr<backend::ButtonPeer> CreateButton(backend::ButtonEvents& events) override;
     void Show() override;
     void Hide() override;
 
+    QWidget* Window() const { return window_; }
+    // Kept by QtControlPeer: a new child of the window, last in the tab order.
+    void AddControl(QWidget& control);
+
 private:
     QtFormWindow* window_; // deleted by the destructor, with its children
-    QWidget* lastInTabOrder_ = nullptr;
+    QPointer<QWidget> lastInTabOrder_;
     QString fontFamily_;
 };
 

@@ -6,33 +6,6 @@
 
 namespace ui::web {
 
-WebButtonPeer::WebButtonPeer(WebToolkit& toolkit, const WebFormPeer& form, backend::ButtonEvents& events)
-    : toolkit_(toolkit), events_(events), id_(sortdemo_button_create(form.PageId()))
-{
-    toolkit_.Register(*this);
-}
-
-WebButtonPeer::~WebButtonPeer()
-{
-    toolkit_.Unregister(*this);
-    sortdemo_button_destroy(id_);
-}
-
-void WebButtonPeer::SetBounds(const TRect& bounds)
-{
-    sortdemo_button_set_bounds(id_, bounds.Left, bounds.Top, bounds.Width, bounds.Height);
-}
-
-void WebButtonPeer::SetCaption(const std::string& caption)
-{
-    sortdemo_button_set_caption(id_, caption.data(), caption.size());
-}
-
-void WebButtonPeer::SetFocus()
-{
-    sortdemo_button_focus(id_);
-}
-
 WebFormPeer::WebFormPeer(WebToolkit& toolkit, backend::FormEvents& events)
     : toolkit_(toolkit), events_(events), id_(sortdemo_form_create())
 {
@@ -63,9 +36,9 @@ void WebFormPeer::SetColor(TColor color)
 
 void WebFormPeer::SetFont(const TFont& font, int pixelsPerInch)
 {
-    sortdemo_form_set_font(id_, font.Name.data(), font.Name.size(), ToCssPixels(font.Height, pixelsPerInch),
-                           font.Style.Contains(fsBold), font.Style.Contains(fsItalic), font.Style.Contains(fsUnderline),
-                           font.Style.Contains(fsStrikeOut));
+    const CssFont css = ToCssFont(font, pixelsPerInch);
+    sortdemo_form_set_font(id_, css.family.data(), css.family.size(), css.pixels, css.bold, css.italic, css.underline,
+                           css.strikeOut);
     fontColor_ = font.Color;
     ApplyColors();
 }
@@ -73,11 +46,6 @@ void WebFormPeer::SetFont(const TFont& font, int pixelsPerInch)
 void WebFormPeer::ApplyColors()
 {
     sortdemo_form_set_colors(id_, ToCssColor(color_).c_str(), ToCssColor(fontColor_).c_str());
-}
-
-std::unique_ptr<backend::ButtonPeer> WebFormPeer::CreateButton(backend::ButtonEvents& events)
-{
-    return std::make_unique<WebButtonPeer>(toolkit_, *this, events);
 }
 
 void WebFormPeer::Show()

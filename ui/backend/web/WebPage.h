@@ -1,7 +1,7 @@
 #pragma once
 
 // The page's side of the back end, written in JavaScript (web_page.js) and
-// linked in as an emscripten library. Windows, buttons and boxes are DOM
+// linked in as an emscripten library. Windows, controls and boxes are DOM
 // elements that these functions name by small integer ids; 0 is none.
 // Strings go as bytes and a length, in the program's single-byte character
 // set.
@@ -11,7 +11,7 @@
 namespace ui::web {
 
 enum PageEventKind : int {
-    kPageClick = 1,  // target: a button
+    kPageClick = 1,  // target: a control
     kPageResize = 2, // target: a window; width and height: its new client size
     kPageClose = 3,  // target: a window, whose title bar's close button was pressed
 };
@@ -43,11 +43,12 @@ void sortdemo_form_set_font(int form, const char* family, std::size_t length, in
 void sortdemo_form_show(int form);
 void sortdemo_form_hide(int form);
 
-int sortdemo_button_create(int form);
-void sortdemo_button_destroy(int button);
-void sortdemo_button_set_bounds(int button, int left, int top, int width, int height);
-void sortdemo_button_set_caption(int button, const char* caption, std::size_t length);
-void sortdemo_button_focus(int button);
+// `kind` names the element it is (web_page.js: SortDemoPage.kinds).
+int sortdemo_control_create(int form, const char* kind);
+void sortdemo_control_destroy(int control);
+void sortdemo_control_set_bounds(int control, int left, int top, int width, int height);
+void sortdemo_control_set_caption(int control, const char* caption, std::size_t length);
+void sortdemo_control_focus(int control);
 
 // Suspend the program (ASYNCIFY) until the user acts, or until the box is
 // dismissed; the rest of the page goes on meanwhile.

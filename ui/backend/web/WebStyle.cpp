@@ -36,11 +36,16 @@ std::string ToCssColor(TColor color)
     return text;
 }
 
-int ToCssPixels(int fontHeight, int pixelsPerInch)
+CssFont ToCssFont(const TFont& font, int pixelsPerInch)
 {
-    const int designPixels = std::abs(fontHeight);
+    const int designPixels = std::abs(font.Height);
     const int perInch = pixelsPerInch > 0 ? pixelsPerInch : 96;
-    return std::max(1, (designPixels * 96 + perInch / 2) / perInch);
+    return {font.Name,
+            std::max(1, (designPixels * 96 + perInch / 2) / perInch),
+            font.Style.Contains(fsBold),
+            font.Style.Contains(fsItalic),
+            font.Style.Contains(fsUnderline),
+            font.Style.Contains(fsStrikeOut)};
 }
 
 } // namespace ui::web

@@ -10,9 +10,17 @@ namespace ui::web {
 // role, which the browser fills in; others as #rrggbb.
 std::string ToCssColor(TColor color);
 
-// A font height of the form description, in pixels at `pixelsPerInch`, as
-// CSS pixels, which are at 96 per inch and which the browser scales with
-// the screen.
-int ToCssPixels(int fontHeight, int pixelsPerInch);
+// A font as the page sets it. Its size is in CSS pixels, which are at 96
+// per inch and which the browser scales with the screen; the description's
+// heights are in pixels at `pixelsPerInch`. Its colour is ToCssColor's.
+struct CssFont {
+    std::string family;
+    int pixels = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+};
+CssFont ToCssFont(const TFont& font, int pixelsPerInch);
 
 } // namespace ui::web

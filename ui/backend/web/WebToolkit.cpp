@@ -1,5 +1,6 @@
 #include "WebToolkit.h"
 
+#include "WebControl.h"
 #include "WebForm.h"
 #include "WebPage.h"
 #include "ui/core/Exception.h"
@@ -29,11 +30,11 @@ void WebToolkit::Run()
     while (!quit_) {
         PageEvent event{};
         sortdemo_page_wait_event(&event);
-        // An event for a window or button freed meanwhile finds no peer.
+        // An event for a window or control freed meanwhile finds no peer.
         switch (event.kind) {
         case kPageClick:
-            if (const auto found = buttons_.find(event.target); found != buttons_.end())
-                found->second->Events().NativeClicked();
+            if (const auto found = controls_.find(event.target); found != controls_.end())
+                found->second->PageClicked();
             break;
         case kPageResize:
             if (const auto found = forms_.find(event.target); found != forms_.end())
@@ -72,9 +73,9 @@ void WebToolkit::Register(WebFormPeer& form)
     forms_[form.PageId()] = &form;
 }
 
-void WebToolkit::Register(WebButtonPeer& button)
+void WebToolkit::Register(WebControlPeer& control)
 {
-    buttons_[button.PageId()] = &button;
+    controls_[control.PageId()] = &control;
 }
 
 void WebToolkit::Unregister(const WebFormPeer& form)
@@ -82,9 +83,9 @@ void WebToolkit::Unregister(const WebFormPeer& form)
     forms_.erase(form.PageId());
 }
 
-void WebToolkit::Unregister(const WebButtonPeer& button)
+void WebToolkit::Unregister(const WebControlPeer& control)
 {
-    buttons_.erase(button.PageId());
+    controls_.erase(control.PageId());
 }
 
 } // namespace ui::web

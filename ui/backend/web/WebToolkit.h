@@ -6,7 +6,7 @@
 
 namespace ui::web {
 
-class WebButtonPeer;
+class WebControlPeer;
 class WebFormPeer;
 
 // The page as a window toolkit. Its message loop waits for the page's
@@ -28,13 +28,13 @@ public:
 
     // The peers that the page's events are for, by their page ids.
     void Register(WebFormPeer& form);
-    void Register(WebButtonPeer& button);
+    void Register(WebControlPeer& control);
     void Unregister(const WebFormPeer& form);
-    void Unregister(const WebButtonPeer& button);
+    void Unregister(const WebControlPeer& control);
 
 private:
     std::map<int, WebFormPeer*> forms_;
-    std::map<int, WebButtonPeer*> buttons_;
+    std::map<int, WebControlPeer*> controls_;
     bool quit_ = false;
 };
 

@@ -38,7 +38,7 @@ var SortDemoPageLibrary = {
       clicked.forEach(function(element) {
         for (var id = 1; id < page.elements.length; ++id) {
           var record = page.elements[id];
-          if (record && record.button === element)
+          if (record && record.element === element)
             page.post({kind: 1, target: id});
           else if (record && record.close === element)
             page.post({kind: 3, target: id});
@@ -95,11 +95,11 @@ var SortDemoPageLibrary = {
     // drawn window and the program's cannot differ. A window's state:
     // caption, width, height, background and color (CSS), font (family,
     // pixels, bold, italic, underline, strikeOut; null until set), visible,
-    // predrawn, and its buttons' states (left, top, width, height, caption)
-    // in tab order, focus the focused one's. The markup carries no style
-    // attributes, which the page's content policy refuses: the program styles
-    // its elements through the DOM, and the drawn window's styles are rules
-    // of the page's style sheet (drawnStyle).
+    // predrawn, and its controls' states (kind, left, top, width, height,
+    // caption) in tab order, focus the focused one's. The markup carries no
+    // style attributes, which the page's content policy refuses: the program
+    // styles its elements through the DOM, and the drawn window's styles are
+    // rules of the page's style sheet (drawnStyle).
     html: function(text) {
       return String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
         .replace(/"/g, '&quot;');
@@ -125,26 +125,32 @@ var SortDemoPageLibrary = {
       return style;
     },
 
-    buttonStyle: function(button) {
-      return 'left: ' + button.left + 'px; top: ' + button.top + 'px; width: ' + button.width + 'px; height: ' +
-        button.height + 'px;';
+    // Each kind of control: its element and the attributes that make it one.
+    kinds: {
+      button: {tag: 'button', attributes: ' type="button"'},
     },
 
-    buttonMarkup: function(button, predrawn, focused) {
-      return '<button type="button"' + (predrawn ? ' data-predrawn' : '') + (focused ? ' autofocus' : '') + '>' +
-        SortDemoPage.html(button.caption) + '</button>';
+    controlStyle: function(control) {
+      return 'left: ' + control.left + 'px; top: ' + control.top + 'px; width: ' + control.width + 'px; height: ' +
+        control.height + 'px;';
+    },
+
+    controlMarkup: function(control, predrawn, focused) {
+      var kind = SortDemoPage.kinds[control.kind];
+      return '<' + kind.tag + kind.attributes + (predrawn ? ' data-predrawn' : '') + (focused ? ' autofocus' : '') +
+        '>' + SortDemoPage.html(control.caption) + '</' + kind.tag + '>';
     },
 
     windowMarkup: function(state) {
       var page = SortDemoPage, html = page.html;
-      var buttons = state.buttons.map(function(button) {
-        return page.buttonMarkup(button, state.predrawn, button === state.focus);
+      var controls = state.controls.map(function(control) {
+        return page.controlMarkup(control, state.predrawn, control === state.focus);
       });
       return '<section class="sortdemo-window"' + (state.predrawn ? ' data-predrawn' : '') +
         (state.visible ? '' : ' hidden') + ' aria-label="' + html(state.caption) +
         '"><div class="sortdemo-titlebar"><span>' + html(state.caption) +
         '</span><button class="sortdemo-close" type="button" tabindex="-1" aria-label="Close" title="Close">' +
-        '\u2715</button></div><div class="sortdemo-client">' + buttons.join('') + '</div></section>';
+        '\u2715</button></div><div class="sortdemo-client">' + controls.join('') + '</div></section>';
     },
 
     // A window's frame on the page: its distance to the page's edges, its
@@ -163,7 +169,7 @@ var SortDemoPageLibrary = {
 
     // The page's rules for the drawn window, from the program's layout at the
     // form's size (`drawn`) and at a larger one (`grown`): the client area as
-    // the program sets it up, each button where the form's anchors keep it at
+    // the program sets it up, each control where the form's anchors keep it at
     // any size of the client area, and, on a screen too small for the window
     // and its margins (or too low on a touch screen), the window maximised.
     // The buttons then stand where the program will put them from the first
@@ -173,14 +179,14 @@ var SortDemoPageLibrary = {
       var window = '.sortdemo-window[data-predrawn]';
       var dw = grown.width - drawn.width, dh = grown.height - drawn.height;
       var rules = [window + ' > .sortdemo-client { ' + page.clientStyle(drawn) + ' }'];
-      drawn.buttons.forEach(function(button, index) {
-        var other = grown.buttons[index];
+      drawn.controls.forEach(function(control, index) {
+        var other = grown.controls[index];
         var slope = function(from, to, growth) { return (to - from) / growth; };
-        rules.push(window + ' > .sortdemo-client > button:nth-child(' + (index + 1) + ') { left: ' +
-          page.follow(button.left, slope(button.left, other.left, dw), drawn.width) + '; top: ' +
-          page.follow(button.top, slope(button.top, other.top, dh), drawn.height) + '; width: ' +
-          page.follow(button.width, slope(button.width, other.width, dw), drawn.width) + '; height: ' +
-          page.follow(button.height, slope(button.height, other.height, dh), drawn.height) + '; }');
+        rules.push(window + ' > .sortdemo-client > :nth-child(' + (index + 1) + ') { left: ' +
+          page.follow(control.left, slope(control.left, other.left, dw), drawn.width) + '; top: ' +
+          page.follow(control.top, slope(control.top, other.top, dh), drawn.height) + '; width: ' +
+          page.follow(control.width, slope(control.width, other.width, dw), drawn.width) + '; height: ' +
+          page.follow(control.height, slope(control.height, other.height, dh), drawn.height) + '; }');
       });
       var outerWidth = drawn.width + 2 * (frame.margin + frame.border);
       var outerHeight = drawn.height + frame.titleBar + 2 * (frame.margin + frame.border);
@@ -200,7 +206,7 @@ var SortDemoPageLibrary = {
       var record = page.elements[page.drawnWindow];
       var drawn = page.drawnLayout, state = record.state;
       page.drawnLayout = null;
-      var grown = {width: state.width, height: state.height, buttons: state.buttons.map(page.bounds)};
+      var grown = {width: state.width, height: state.height, controls: state.controls.map(page.bounds)};
       state.predrawn = true;
       var markup = page.windowMarkup(state);
       state.predrawn = false;
@@ -248,7 +254,7 @@ var SortDemoPageLibrary = {
   sortdemo_form_create: function() {
     var page = SortDemoPage;
     var state = {caption: '', width: 0, height: 0, background: '', color: '', font: null, visible: false,
-                 predrawn: false, buttons: [], focus: null};
+                 predrawn: false, controls: [], focus: null};
     var record = {state: state, root: null, caption: null, close: null, client: null, focus: null, observer: null,
                   drawn: false};
     var id = page.add(record);
@@ -348,7 +354,7 @@ var SortDemoPageLibrary = {
         page.drawnWindow = id;
         page.drawnLayout = {caption: state.caption, width: state.width, height: state.height,
                             background: state.background, color: state.color, font: state.font,
-                            buttons: state.buttons.map(page.bounds)};
+                            controls: state.controls.map(page.bounds)};
         // As the page does when the user resizes the window.
         state.width += 100;
         state.height += 100;
@@ -362,7 +368,7 @@ var SortDemoPageLibrary = {
       // Taken over: from here on it is the program's window like any other.
       record.drawn = false;
       record.root.removeAttribute('data-predrawn');
-      record.client.querySelectorAll('button[data-predrawn]').forEach(function(button) { button.remove(); });
+      record.client.querySelectorAll('[data-predrawn]').forEach(function(control) { control.remove(); });
     }
     record.root.hidden = false;
     // A hidden element takes no focus: the button chosen before the window
@@ -379,88 +385,90 @@ var SortDemoPageLibrary = {
       record.root.hidden = true;
   },
 
-  sortdemo_button_create__deps: ['$SortDemoPage'],
-  sortdemo_button_create: function(formId) {
+  // A control of `kind` (a key of SortDemoPage.kinds) on window `formId`.
+  sortdemo_control_create__deps: ['$SortDemoPage'],
+  sortdemo_control_create: function(formId, kind) {
     var page = SortDemoPage;
     var form = page.elements[formId];
-    var state = {left: 0, top: 0, width: 0, height: 0, caption: ''};
-    form.state.buttons.push(state);
-    var record = {state: state, button: null, form: form};
+    var state = {kind: UTF8ToString(kind), left: 0, top: 0, width: 0, height: 0, caption: ''};
+    form.state.controls.push(state);
+    var record = {state: state, element: null, form: form};
     var id = page.add(record);
     if (!form.root)
       return id;
-    // The drawn window's buttons are taken in order, which is the tab order.
-    var button = form.drawn ? form.client.querySelector('button[data-predrawn]') : null;
-    if (button) {
-      button.removeAttribute('data-predrawn');
-      button.removeAttribute('autofocus');
+    // The drawn window's controls are taken in order, which is the tab order.
+    var element = form.drawn ? form.client.querySelector('[data-predrawn]') : null;
+    if (element) {
+      element.removeAttribute('data-predrawn');
+      element.removeAttribute('autofocus');
     } else {
       // Creation order is the tab order.
-      form.client.insertAdjacentHTML('beforeend', page.buttonMarkup(state, false, false));
-      button = form.client.lastElementChild;
-      button.style.cssText = page.buttonStyle(state);
+      form.client.insertAdjacentHTML('beforeend', page.controlMarkup(state, false, false));
+      element = form.client.lastElementChild;
+      element.style.cssText = page.controlStyle(state);
     }
-    record.button = button;
-    // Space and Enter on the focused button click it, as a click does.
-    button.addEventListener('click', function() { page.input({kind: 1, target: id}); });
+    record.element = element;
+    // Space and Enter on a focused button click it, as a click does.
+    element.addEventListener('click', function() { page.input({kind: 1, target: id}); });
     return id;
   },
 
-  sortdemo_button_destroy__deps: ['$SortDemoPage'],
-  sortdemo_button_destroy: function(id) {
+  sortdemo_control_destroy__deps: ['$SortDemoPage'],
+  sortdemo_control_destroy: function(id) {
     var record = SortDemoPage.elements[id];
     var form = record.form;
     SortDemoPage.elements[id] = null;
-    form.state.buttons.splice(form.state.buttons.indexOf(record.state), 1);
+    form.state.controls.splice(form.state.controls.indexOf(record.state), 1);
     if (form.state.focus === record.state)
       form.state.focus = null;
-    if (!record.button)
+    if (!record.element)
       return;
-    if (form.focus === record.button)
+    if (form.focus === record.element)
       form.focus = null;
-    record.button.remove();
+    record.element.remove();
   },
 
-  sortdemo_button_set_bounds__deps: ['$SortDemoPage'],
-  sortdemo_button_set_bounds: function(id, left, top, width, height) {
+  sortdemo_control_set_bounds__deps: ['$SortDemoPage'],
+  sortdemo_control_set_bounds: function(id, left, top, width, height) {
     var record = SortDemoPage.elements[id];
     var state = record.state;
     state.left = left;
     state.top = top;
     state.width = width;
     state.height = height;
-    if (record.button)
-      record.button.style.cssText = SortDemoPage.buttonStyle(state);
+    if (record.element)
+      record.element.style.cssText = SortDemoPage.controlStyle(state);
   },
 
-  sortdemo_button_set_caption__deps: ['$SortDemoPage'],
-  sortdemo_button_set_caption: function(id, ptr, length) {
+  sortdemo_control_set_caption__deps: ['$SortDemoPage'],
+  sortdemo_control_set_caption: function(id, ptr, length) {
     var record = SortDemoPage.elements[id];
     record.state.caption = SortDemoPage.text(ptr, length);
-    if (record.button)
-      record.button.textContent = record.state.caption;
+    if (record.element)
+      record.element.textContent = record.state.caption;
   },
 
-  sortdemo_button_focus__deps: ['$SortDemoPage'],
-  sortdemo_button_focus: function(id) {
+  sortdemo_control_focus__deps: ['$SortDemoPage'],
+  sortdemo_control_focus: function(id) {
     var record = SortDemoPage.elements[id];
     var form = record.form;
     form.state.focus = record.state;
-    if (!record.button)
+    if (!record.element)
       return;
-    // On the drawn window, a button that the user has moved the focus to
+    // On the drawn window, a control that the user has moved the focus to
     // keeps it.
     var active = document.activeElement;
-    if (form.drawn && active !== record.button && active && form.client.contains(active) &&
-        active.matches('button')) {
+    if (form.drawn && active !== record.element && active && active !== form.client && form.client.contains(active)) {
       form.focus = active;
       return;
     }
-    form.focus = record.button;
+    form.focus = record.element;
     if (!form.root.hidden)
-      record.button.focus();
+      record.element.focus();
   },
 
+  // Waits for the user's next input and writes it to `out`, a PageEvent:
+  // kind, target id, width, height.
   sortdemo_page_wait_event__deps: ['$SortDemoPage'],
   sortdemo_page_wait_event: function(out) {
     return Asyncify.handleAsync(async function() {

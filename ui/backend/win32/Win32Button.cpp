@@ -5,25 +5,16 @@
 
 namespace ui::win32 {
 
-Win32ButtonPeer::Win32ButtonPeer(Win32FormPeer& form, backend::ButtonEvents& events, int controlId)
-    : form_(form), events_(events), controlId_(controlId)
+Win32ButtonPeer::Win32ButtonPeer(Win32FormPeer& form, backend::ButtonEvents& events)
+    : Win32ControlPeer(form, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON), events_(events)
 {
-    window_.reset(::CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
-                                    form_.Window(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId_)),
-                                    form_.Instance(), nullptr));
-    if (!window_)
-        throw Exception(LastErrorMessage("cannot create a button"));
-    if (!::SetWindowSubclass(window_.get(), &SubclassProc, 0, 0))
+    if (!::SetWindowSubclass(Window(), &SubclassProc, 0, 0))
         throw Exception("cannot follow the focus of a button");
-    if (form_.Font())
-        SetFont(form_.Font());
-    form_.AddButton(*this);
 }
 
 Win32ButtonPeer::~Win32ButtonPeer()
 {
-    form_.RemoveButton(*this);
-    ::RemoveWindowSubclass(window_.get(), &SubclassProc, 0);
+    ::RemoveWindowSubclass(Window(), &SubclassProc, 0);
 }
 
 // Calls only the system, which throws nothing, so nothing can escape.
@@ -39,32 +30,15 @@ LRESULT CALLBACK Win32ButtonPeer::SubclassProc(HWND window, UINT message, WPARAM
     return ::DefSubclassProc(window, message, wParam, lParam);
 }
 
-void Win32ButtonPeer::SetBounds(const TRect& bounds)
+void Win32ButtonPeer::Command(WORD code) noexcept
 {
-    bounds_ = bounds;
-    ApplyBounds();
-}
-
-void Win32ButtonPeer::ApplyBounds()
-{
-    const RECT device = form_.Scale().ToDevice(bounds_);
-    ::SetWindowPos(window_.get(), nullptr, device.left, device.top, device.right - device.left,
-                   device.bottom - device.top, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void Win32ButtonPeer::SetCaption(const std::string& caption)
-{
-    ::SetWindowTextA(window_.get(), caption.c_str());
-}
-
-void Win32ButtonPeer::SetFocus()
-{
-    form_.FocusControl(window_.get());
-}
-
-void Win32ButtonPeer::SetFont(HFONT font)
-{
-    ::SendMessageA(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (code == BN_CLICKED)
+        events_.NativeClicked();
 }
 
 } // namespace ui::win32
+
+std::unique_ptr<ui::backend::ControlPeer> ui::backend::CreateButtonPeer(FormPeer& form, ButtonEvents& events)
+{
+    return std::make_unique<win32::Win32ButtonPeer>(static_cast<win32::Win32FormPeer&>(form), events);
+}

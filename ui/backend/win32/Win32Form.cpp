@@ -1,6 +1,7 @@
 #include "Win32Form.h"
 
-#include "Win32Button.h"
+#include "Win32Control.h"
+#include "Win32Graphics.h"
 #include "Win32Toolkit.h"
 #include "ui/core/Exception.h"
 
@@ -85,6 +86,8 @@ LRESULT Win32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORBTN:
         // What shows around a button's rounded corners.
         return reinterpret_cast<LRESULT>(background_);
+    case WM_CTLCOLORSTATIC:
+        return ControlColors(reinterpret_cast<HDC>(wParam));
     default:
         return ::DefWindowProcA(window, message, wParam, lParam);
     }
@@ -111,21 +114,19 @@ void Win32FormPeer::OnDpiChanged(int dpi, const RECT& suggested)
         return;
     scale_.device = dpi;
     ApplyFont();
-    for (Win32ButtonPeer* button : buttons_)
-        button->ApplyBounds();
+    for (Win32ControlPeer* control : controls_)
+        control->ApplyBounds();
     ::SetWindowPos(window_.get(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                    suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32FormPeer::OnCommand(WPARAM wParam)
 {
-    if (HIWORD(wParam) != BN_CLICKED)
-        return;
     const int id = LOWORD(wParam);
-    const auto found = std::find_if(buttons_.begin(), buttons_.end(),
-                                    [id](const Win32ButtonPeer* button) { return button->ControlId() == id; });
-    if (found != buttons_.end())
-        (*found)->Clicked();
+    const auto found = std::find_if(controls_.begin(), controls_.end(),
+                                    [id](const Win32ControlPeer* control) { return control->ControlId() == id; });
+    if (found != controls_.end())
+        (*found)->Command(HIWORD(wParam));
 }
 
 LRESULT Win32FormPeer::DefaultButtonId() const
@@ -133,11 +134,19 @@ LRESULT Win32FormPeer::DefaultButtonId() const
     // The dialog keys ask the window for its default button: Enter presses
     // it, and it is drawn as the default. Here that is the focused button.
     const HWND focused = ::GetFocus();
-    for (const Win32ButtonPeer* button : buttons_) {
-        if (button->Window() == focused)
-            return MAKELRESULT(button->ControlId(), DC_HASDEFID);
+    for (const Win32ControlPeer* control : controls_) {
+        if (control->Window() == focused && control->DefaultWhenFocused())
+            return MAKELRESULT(control->ControlId(), DC_HASDEFID);
     }
     return 0;
+}
+
+LRESULT Win32FormPeer::ControlColors(HDC dc) const
+{
+    // Text controls draw on the form's face in its font's colour.
+    ::SetTextColor(dc, ToColorRef(fontSpec_.Color));
+    ::SetBkMode(dc, TRANSPARENT);
+    return reinterpret_cast<LRESULT>(background_);
 }
 
 void Win32FormPeer::OnActivate(WPARAM wParam)
@@ -195,8 +204,7 @@ void Win32FormPeer::SetColor(TColor color)
         customBrush_.reset();
         background_ = ::GetSysColorBrush(SystemColorIndex(color));
     } else {
-        // TColor and COLORREF share the layout 0x00BBGGRR.
-        customBrush_.reset(::CreateSolidBrush(static_cast<COLORREF>(color)));
+        customBrush_.reset(::CreateSolidBrush(ToColorRef(color)));
         background_ = customBrush_ ? customBrush_.get() : ::GetSysColorBrush(COLOR_BTNFACE);
     }
     ::InvalidateRect(window_.get(), nullptr, TRUE);
@@ -220,8 +228,8 @@ void Win32FormPeer::SetFont(const TFont& font, int pixelsPerInch)
 void Win32FormPeer::Rescale()
 {
     ApplyFont();
-    for (Win32ButtonPeer* button : buttons_)
-        button->ApplyBounds();
+    for (Win32ControlPeer* control : controls_)
+        control->ApplyBounds();
     if (clientSet_)
         ApplyClientSize();
 }
@@ -230,28 +238,13 @@ void Win32FormPeer::ApplyFont()
 {
     if (!fontSet_)
         return;
-    // A height below zero is the characters' height, above zero the cell's;
-    // MulDiv rounds both away from zero alike. The text colour of standard
-    // buttons follows the system's visual style, so Font.Color has nothing
-    // to set here.
-    const TFont& font = fontSpec_;
-    UniqueFont created(::CreateFontA(scale_.ToDevice(font.Height), 0, 0, 0,
-                                     font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL, font.Style.Contains(fsItalic),
-                                     font.Style.Contains(fsUnderline), font.Style.Contains(fsStrikeOut),
-                                     static_cast<DWORD>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str()));
-    if (!created)
-        throw Exception(LastErrorMessage("cannot create the font \"" + font.Name + "\""));
-    for (Win32ButtonPeer* button : buttons_)
-        button->SetFont(created.get());
-    // The old font goes only once no button uses it.
+    // The text colour of standard buttons follows the system's visual
+    // style; other controls take Font.Color (ControlColors).
+    UniqueFont created = ToNativeFont(fontSpec_, scale_);
+    for (Win32ControlPeer* control : controls_)
+        control->SetFont(created.get());
+    // The old font goes only once no control uses it.
     font_ = std::move(created);
-}
-
-std::unique_ptr<backend::ButtonPeer> Win32FormPeer::CreateButton(backend::ButtonEvents& events)
-{
-    // Each new child goes below its siblings, so creation order is tab order.
-    return std::make_unique<Win32ButtonPeer>(*this, events, nextControlId_++);
 }
 
 void Win32FormPeer::Show()
@@ -268,15 +261,15 @@ void Win32FormPeer::Hide()
     ::ShowWindow(window_.get(), SW_HIDE);
 }
 
-void Win32FormPeer::AddButton(Win32ButtonPeer& button)
+void Win32FormPeer::AddControl(Win32ControlPeer& control)
 {
-    buttons_.push_back(&button);
+    controls_.push_back(&control);
 }
 
-void Win32FormPeer::RemoveButton(Win32ButtonPeer& button)
+void Win32FormPeer::RemoveControl(Win32ControlPeer& control)
 {
-    std::erase(buttons_, &button);
-    if (focus_ == button.Window())
+    std::erase(controls_, &control);
+    if (focus_ == control.Window())
         focus_ = nullptr;
 }
 

@@ -9,7 +9,7 @@
 namespace ui::win32 {
 
 class Win32Toolkit;
-class Win32ButtonPeer;
+class Win32ControlPeer;
 
 // A form's top-level window. Its client area is the form's client area.
 // Sizes come and go in the form's own units (pixels at its PixelsPerInch)
@@ -26,16 +26,16 @@ public:
     void SetClientSize(TSize size) override;
     void SetColor(TColor color) override;
     void SetFont(const TFont& font, int pixelsPerInch) override;
-    std::unique_ptr<backend::ButtonPeer> CreateButton(backend::ButtonEvents& events) override;
     void Show() override;
     void Hide() override;
 
     // The window class's procedure for every form window.
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-    // Kept by Win32ButtonPeer for as long as the button exists.
-    void AddButton(Win32ButtonPeer& button);
-    void RemoveButton(Win32ButtonPeer& button);
+    // Kept by Win32ControlPeer for as long as the control exists.
+    void AddControl(Win32ControlPeer& control);
+    void RemoveControl(Win32ControlPeer& control);
+    int NextControlId() { return nextControlId_++; }
     // Gives `control` the focus, now if the window is shown, else when it
     // is next activated.
     void FocusControl(HWND control);
@@ -47,12 +47,13 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnSize(WPARAM kind, LPARAM size);
     void OnDpiChanged(int dpi, const RECT& suggested);
-    // Applies scale_ to the window's size, the buttons and the font.
+    // Applies scale_ to the window's size, the controls and the font.
     void Rescale();
     void ApplyClientSize();
     void ApplyFont();
     void OnCommand(WPARAM wParam);
     LRESULT DefaultButtonId() const;
+    LRESULT ControlColors(HDC dc) const;
     void OnActivate(WPARAM wParam);
     void RestoreFocus();
     void OnEraseBackground(HDC dc);
@@ -67,10 +68,10 @@ private:
     bool clientSet_ = false;
     TFont fontSpec_; // to remake the font at another resolution
     bool fontSet_ = false;
-    UniqueFont font_;         // on the buttons; outlives them
+    UniqueFont font_;         // on the controls; outlives them
     UniqueBrush customBrush_; // for colours other than system colours
     HBRUSH background_ = ::GetSysColorBrush(COLOR_BTNFACE);
-    std::vector<Win32ButtonPeer*> buttons_;
+    std::vector<Win32ControlPeer*> controls_;
     int nextControlId_ = 100; // clear of IDOK and IDCANCEL, which the dialog keys send
     HWND focus_ = nullptr;    // the child to focus when the window is activated
     bool shownBefore_ = false;

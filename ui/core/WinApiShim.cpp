@@ -1,4 +1,4 @@
-#include "ui/core/Platform.h"
+#include "ui/core/WinApiShim.h"
 
 // On Windows the declarations are the system's and there is nothing to define.
 #ifndef _WIN32

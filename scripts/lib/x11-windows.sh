@@ -1,6 +1,6 @@
-# Sourced by the scripts that drive the program on a display: its windows,
-# found as a person finds them, and where its buttons are. Each fails when
-# there is no such window or button.
+# Sourced by the scripts that drive the program on an X11 display (xdotool):
+# its windows, found as a person finds them, and where its buttons are. Each
+# fails when there is no such window or button.
 #   main_window           the main window, by the caption it is to have
 #                         (tests/support/main_form.json)
 #   box_window [class]    another visible window of the program's X class
@@ -17,17 +17,17 @@
 #   click_button <window> <name> [client width]
 #                         button 1 there, in <window>
 
-program_windows_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-program_windows_form=$program_windows_root/app/UnitMain.dfm
+x11_windows_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+x11_windows_form=$x11_windows_root/app/UnitMain.dfm
 # The caption the main window is to have, as a pattern: what the tests
 # expect of the main form, not what its description says.
-program_windows_caption=$(python3 -c 'import json, re, sys
+x11_windows_caption=$(python3 -c 'import json, re, sys
 caption = json.load(open(sys.argv[1]))["form"]["caption"]
 print("^" + re.sub(r"([][.*+?^$(){}|\\])", r"\\\1", caption) + "$")' \
-  "$program_windows_root/tests/support/main_form.json")
+  "$x11_windows_root/tests/support/main_form.json")
 
 main_window() {
-  xdotool search --onlyvisible --name "$program_windows_caption" 2>/dev/null | head -1 | grep .
+  xdotool search --onlyvisible --name "$x11_windows_caption" 2>/dev/null | head -1 | grep .
 }
 
 box_window() {
@@ -54,7 +54,7 @@ button_point() {
       else if (anchors ~ /akRight/) x += width - client
       else if (anchors !~ /akLeft/) x = x * width / client
       printf "%d %d\n", x, value["Top"] + value["Height"] / 2
-    }' "$program_windows_form"
+    }' "$x11_windows_form"
 }
 
 click_button() {

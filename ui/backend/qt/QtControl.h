@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/seam/Seam.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace ui::qt {
+
+class QtFormPeer;
+
+// The program's single-byte strings, read as Latin-1.
+QString ToQString(const std::string& text);
+
+// What every control on a form's window has: a child widget placed in the
+// form's units (Qt's logical pixels scale with the screen by themselves),
+// with the window's font and palette.
+class QtControlPeer : public backend::ControlPeer {
+public:
+    ~QtControlPeer() override;
+    QtControlPeer(const QtControlPeer&) = delete;
+    QtControlPeer& operator=(const QtControlPeer&) = delete;
+
+    QWidget* Widget() const { return widget_; }
+
+    void SetBounds(const TRect& bounds) override;
+    void SetFocus() override;
+
+protected:
+    // `widget` is a new child of `form`'s window; it comes last in the tab order.
+    QtControlPeer(QtFormPeer& form, QWidget* widget);
+
+private:
+    QPointer<QWidget> widget_; // owned by the parent window too
+};
+
+} // namespace ui::qt

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/seam/Seam.h"
+
+namespace ui::web {
+
+class WebToolkit;
+class WebFormPeer;
+
+// What every control in a window's client area has: an element of its kind,
+// placed absolutely in CSS pixels, in the window's font and colours.
+class WebControlPeer : public backend::ControlPeer {
+public:
+    ~WebControlPeer() override;
+    WebControlPeer(const WebControlPeer&) = delete;
+    WebControlPeer& operator=(const WebControlPeer&) = delete;
+
+    int PageId() const { return id_; }
+
+    void SetBounds(const TRect& bounds) override;
+    void SetCaption(const std::string& caption) override;
+    void SetFocus() override;
+
+    // The user clicked the element, by the mouse or by Space or Enter.
+    virtual void PageClicked() noexcept {}
+
+protected:
+    // `kind` is one of the page's kinds of control (web_page.js).
+    WebControlPeer(const WebFormPeer& form, const char* kind);
+
+private:
+    WebToolkit& toolkit_;
+    int id_;
+};
+
+} // namespace ui::web
