@@ -15,7 +15,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bits=$1 runs=$2 out=$3
 shift 3
 source "$root/scripts/lib/private-x.sh"
-source "$root/scripts/lib/program-windows.sh"
+source "$root/scripts/lib/x11-windows.sh"
 source "$root/scripts/lib/wine-prefix.sh"
 
 if [ "$bits" = 64 ]; then
