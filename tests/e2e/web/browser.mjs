@@ -25,10 +25,18 @@ const contentTypes = {
 // Serves `folder` on 127.0.0.1 at a free port, without caching, so that each
 // load fetches the program anew. Resolves to {url, close, serve}; serve(other)
 // serves another folder from then on, as a server does after a new build.
-export function serveFolder(folder) {
+// `scripts`: {path: source} served as script files beside the folder's, as
+// files of the page's own origin (the page's service worker fetches them from
+// the server, where a test's request interception would not see them).
+export function serveFolder(folder, {scripts = {}} = {}) {
   let root = normalize(folder);
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    if (Object.hasOwn(scripts, path)) {
+      response.writeHead(200, {'Content-Type': contentTypes['.js'], 'Cache-Control': 'no-store'});
+      response.end(scripts[path]);
+      return;
+    }
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
     if (!(file + sep).startsWith(root + sep) && file !== root) {
       response.writeHead(403).end();

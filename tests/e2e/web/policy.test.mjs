@@ -1,6 +1,7 @@
 // The page's content policy, in headless chromium: what a script injected
 // into the page tries is refused (each with its `securitypolicyviolation`),
-// and the program itself runs with none.
+// the program itself runs with none, and the service worker serves the page
+// offline with the same policy in force.
 //   SORTDEMO_WEB_PAGE=build/web node --test policy.test.mjs
 
 import assert from 'node:assert/strict';
@@ -13,10 +14,18 @@ if (!pageFolder)
   throw new Error('set SORTDEMO_WEB_PAGE');
 const kTimeout = 10000;
 
+// Scripts of the page's own origin, served beside its files: code that the
+// policy lets the page load, doing what the policy forbids. (Code run through
+// DevTools, as page.evaluate's, is exempt from the policy's eval rule.)
+const kProbes = {
+  '/probe-eval.js': "try { eval('window.__ran = true'); } catch { /* refused */ }",
+  '/probe-function.js': "try { new Function('window.__ran = true')(); } catch { /* refused */ }",
+};
+
 let server, elsewhere, chromium;
 
 before(async () => {
-  server = await serveFolder(pageFolder);
+  server = await serveFolder(pageFolder, {scripts: kProbes});
   // Another origin (another port) with the same files.
   elsewhere = await serveFolder(pageFolder);
   chromium = await launchChromium();
@@ -74,6 +83,11 @@ describe('the content policy', () => {
 
   // What an injected script might try, and the directive that refuses it.
   // `done`, where the page can see it, says whether the attempt got through.
+  const loadProbe = name => {
+    const script = document.createElement('script');
+    script.src = name;
+    document.body.append(script);
+  };
   const attempts = [
     {name: 'an inline script', directive: 'script-src-elem',
      run: () => {
@@ -85,6 +99,10 @@ describe('the content policy', () => {
     {name: 'an inline event handler', directive: 'script-src-attr',
      run: () => document.body.insertAdjacentHTML('beforeend', '<img src="icons/192.png" onload="window.__ran = true">'),
      done: () => window.__ran === true},
+    {name: 'eval in the page\'s own script', directive: 'script-src',
+     run: loadProbe, argument: 'probe-eval.js', done: () => window.__ran === true},
+    {name: 'new Function in the page\'s own script', directive: 'script-src',
+     run: loadProbe, argument: 'probe-function.js', done: () => window.__ran === true},
     {name: 'a script from another origin', directive: 'script-src-elem',
      run: url => {
        const script = document.createElement('script');
@@ -105,12 +123,21 @@ describe('the content policy', () => {
      done: () => window.__ran === true},
     {name: 'a frame', directive: 'frame-src',
      run: url => document.body.insertAdjacentHTML('beforeend', `<iframe src="${url}"></iframe>`)},
+    {name: 'an object', directive: 'object-src',
+     run: url => document.body.insertAdjacentHTML('beforeend', `<object data="${url}icons/192.png"></object>`),
+     done: () => document.querySelector('object').offsetWidth > 0},
+    {name: 'a style attribute in markup', directive: 'style-src-attr',
+     run: () => document.body.insertAdjacentHTML('beforeend', '<p id="styled" style="color: rgb(1, 2, 3)">x</p>'),
+     done: () => getComputedStyle(document.getElementById('styled')).color === 'rgb(1, 2, 3)'},
+    {name: 'a style sheet of its own', directive: 'style-src-elem',
+     run: () => document.head.insertAdjacentHTML('beforeend', '<style>body { color: rgb(1, 2, 3); }</style>'),
+     done: () => getComputedStyle(document.body).color === 'rgb(1, 2, 3)'},
   ];
-  for (const {name, directive, run, done} of attempts) {
+  for (const {name, directive, run, argument, done} of attempts) {
     it(`refuses ${name} (${directive})`, async () => {
       const {page, close} = await open();
       try {
-        await page.evaluate(run, elsewhere.url);
+        await page.evaluate(run, argument ?? elsewhere.url);
         await page.waitForFunction(() => window.__violations.length > 0, {timeout: kTimeout});
         // Give an attempt that got through the time to show it.
         await new Promise(resolve => setTimeout(resolve, 200));
@@ -124,4 +151,36 @@ describe('the content policy', () => {
       }
     });
   }
+
+  it('is served unchanged by the service worker offline, and refuses there as online', async () => {
+    const own = await serveFolder(pageFolder);
+    const context = await chromium.browser.createBrowserContext();
+    try {
+      const policy = () => document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content;
+      const online = await open(own.url, context);
+      await online.page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: kTimeout});
+      const onlinePolicy = await online.page.evaluate(policy);
+      assert.match(onlinePolicy, /script-src 'self' 'sha256-/);
+      await online.close();
+      await own.close();
+
+      const offline = await open(own.url, context);
+      try {
+        assert.equal(await offline.page.evaluate(() => navigator.serviceWorker.controller !== null), true,
+                     'the page came from the worker');
+        assert.equal(await offline.page.evaluate(policy), onlinePolicy);
+        await sortArrayAndOk(offline.page);
+        assert.deepEqual(await violations(offline.page), []);
+        await offline.page.evaluate(() => document.head.insertAdjacentHTML('beforeend', '<style>body { color: rgb(1, 2, 3); }</style>'));
+        await offline.page.waitForFunction(() => window.__violations.length > 0, {timeout: kTimeout});
+        assert.deepEqual((await violations(offline.page)).map(violation => violation.directive), ['style-src-elem']);
+        assert.notEqual(await offline.page.evaluate(() => getComputedStyle(document.body).color), 'rgb(1, 2, 3)');
+      } finally {
+        await offline.close();
+      }
+    } finally {
+      await context.close();
+      await own.close();
+    }
+  });
 });
