@@ -12,7 +12,7 @@ cmake --build --preset linux
 ctest --preset linux
 
 echo "== The Debian package, from a copy of the sources built again: the same bytes"
-bash tests/packaging/linux/check_reproducible.sh build/linux build/again
+ctest --preset linux-reproducible
 
 echo "== Linux build and tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzer"
 cmake --preset asan
