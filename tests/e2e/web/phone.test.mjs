@@ -7,7 +7,7 @@
 //   SORTDEMO_WEB_PAGE=build/web SORTDEMO_WEB_SCREENSHOTS=... node --test phone.test.mjs
 
 import assert from 'node:assert/strict';
-import {mkdirSync} from 'node:fs';
+import {mkdirSync, readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
@@ -18,14 +18,13 @@ const screenshots = process.env.SORTDEMO_WEB_SCREENSHOTS;
 if (!pageFolder || !screenshots)
   throw new Error('set SORTDEMO_WEB_PAGE and SORTDEMO_WEB_SCREENSHOTS');
 
-// The form: a 714 x 614 client area, its buttons anchored top and right, in
-// tab order; Tahoma at 8 points, 11 pixels at 96 dpi.
-const kClient = {width: 714, height: 614};
-const kButtons = [
-  {name: 'OK', left: 631, top: 8, width: 75, height: 25},
-  {name: 'Cancel', left: 631, top: 39, width: 75, height: 25},
-  {name: 'Sort array', left: 529, top: 129, width: 177, height: 25},
-];
+// The form as the tests expect it (tests/support/main_form.json): its client
+// area and its buttons in tab order, anchored top and right; Tahoma at 8
+// points, 11 pixels at 96 dpi.
+const mainForm = JSON.parse(readFileSync(new URL('../../support/main_form.json', import.meta.url), 'utf8'));
+const kClient = {width: mainForm.form.clientWidth, height: mainForm.form.clientHeight};
+const kButtons = mainForm.buttons.map(({caption, left, top, width, height}) => ({name: caption, left, top, width, height}));
+assert.ok(mainForm.buttons.every(({anchors}) => anchors.join() === 'akTop,akRight'), 'the tests expect top-right anchors');
 const kFontSize = '11px';
 const kTitleBar = 26;
 const kTimeout = 10000;
