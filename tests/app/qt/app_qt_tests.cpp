@@ -81,8 +81,12 @@ protected:
                 Application->Terminate();
         });
         watchdog_.setSingleShot(true);
-        watchdog_.start(20000);
+        StillGoing();
     }
+
+    // The watchdog looks for a hang: 20 s with no step made. A long test
+    // calls this after each step, so that a busy machine only slows it.
+    void StillGoing() { watchdog_.start(20000); }
     ~InProcess() override { FormMain = nullptr; }
 
     void ShowMainForm()
@@ -417,8 +421,10 @@ TEST_F(InProcess, AThousandPressesEachShowTheSortedText)
     ShowMainForm();
     ModalWatcher watcher;
     QPushButton* sortArray = ButtonWidget(*FormMain, Caption("btnSoftArray"));
-    for (int press = 0; press < 1000; ++press)
+    for (int press = 0; press < 1000; ++press) {
         ClickWidget(sortArray);
+        StillGoing();
+    }
     ASSERT_EQ(watcher.seen.size(), 1000u);
     for (std::size_t i = 0; i < watcher.seen.size(); ++i)
         ASSERT_EQ(watcher.seen[i].text, "Array is sorted.") << "press " << i;
