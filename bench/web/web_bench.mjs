@@ -2,8 +2,10 @@
 // <dialog>, no program): start-up to the window shown, to a click on Sort
 // array answered by its box, and Sort array's press to the box shown, in
 // headless chromium; and the sizes of what ships.
-// Prints markdown; never fails on a missed target.
-//   node web_bench.mjs <page folder> [runs]
+// Prints markdown; never fails on a missed target. With a second page
+// folder (another build of the page, say the one before a change), that page
+// takes its turns with the two, for figures taken under the same load.
+//   node web_bench.mjs <page folder> [runs] [other page folder]
 
 import {readFileSync, statSync} from 'node:fs';
 import {dirname, join} from 'node:path';
@@ -14,8 +16,9 @@ import {chromiumVersion, launchChromium, serveFolder} from '../../tests/e2e/web/
 
 const pageFolder = process.argv[2];
 const runs = Number(process.argv[3] || 11);
+const otherFolder = process.argv[4];
 if (!pageFolder) {
-  console.error('usage: node web_bench.mjs <page folder> [runs]');
+  console.error('usage: node web_bench.mjs <page folder> [runs] [other page folder]');
   process.exit(2);
 }
 const here = dirname(fileURLToPath(import.meta.url));
@@ -27,6 +30,9 @@ const pages = {
          button: '.sortdemo-client button:nth-child(3)', idle: true},
   bare: {name: 'bare page: one button and a <dialog>', window: '.window', button: '#press', idle: false},
 };
+if (otherFolder)
+  pages.other = {...pages.ours, name: `the other build (${otherFolder})`};
+const keys = Object.keys(pages);
 
 // Installed before the page's own scripts: times, from the navigation's
 // start, when the window with its button is in the document, the first
@@ -142,23 +148,26 @@ function fileSizes(folder, names) {
 }
 
 const servers = {ours: await serveFolder(pageFolder), bare: await serveFolder(here)};
-const urls = {ours: servers.ours.url, bare: servers.bare.url + 'bare.html'};
+if (otherFolder)
+  servers.other = await serveFolder(otherFolder);
+const urls = Object.fromEntries(Object.entries(servers).map(([key, server]) => [key, server.url]));
+urls.bare += 'bare.html';
 const chromium = await launchChromium();
-const results = {ours: [], bare: []};
+const results = Object.fromEntries(keys.map(key => [key, []]));
 try {
-  // A warm-up of each, then the two take turns, so that the machine's load
-  // falls on both alike.
-  for (const key of ['ours', 'bare'])
+  // A warm-up of each, then the pages take turns, each run in another
+  // order, so that the machine's load falls on all alike.
+  for (const key of keys)
     await measure(chromium.browser, urls[key], pages[key]);
   for (let run = 0; run < runs; ++run) {
-    const order = run % 2 ? ['bare', 'ours'] : ['ours', 'bare'];
+    const order = run % 2 ? [...keys].reverse() : keys;
     for (const key of order)
       results[key].push(await measure(chromium.browser, urls[key], pages[key]));
   }
 } finally {
   await chromium.close();
-  await servers.ours.close();
-  await servers.bare.close();
+  for (const server of Object.values(servers))
+    await server.close();
 }
 
 const column = (key, field) => results[key].map(result => result[field]);
@@ -168,7 +177,7 @@ console.log('after a warm-up, the pages taking turns.');
 console.log();
 console.log('| Page | Window in the document | First paint with the window | Click in the first frame to box open (interactive) | Press to box open | Click handled to box open | Press to the next frame |');
 console.log('|---|---|---|---|---|---|---|');
-for (const key of ['ours', 'bare']) {
+for (const key of keys) {
   console.log(`| ${pages[key].name} | ${summary(column(key, 'inDocument'))} | ${summary(column(key, 'firstPaint'))} | ` +
               `${summary(column(key, 'interactive'))} | ${summary(column(key, 'pressToOpen'))} | ` +
               `${summary(column(key, 'clickToOpen'))} | ${summary(column(key, 'pressToFrame'))} |`);
@@ -211,3 +220,8 @@ target('web press to box open', median(column('ours', 'pressToOpen')), median(co
 const limitBytes = 50000;
 console.log(`| what ships, gzip -9 | ${(total.gzip / 1000).toFixed(1)} KB | | | ≤ 50 KB | ` +
             `${total.gzip <= limitBytes ? 'MET' : 'MISSED'} |`);
+if (otherFolder) {
+  target('the other build: first paint with the window', median(column('other', 'firstPaint')), bareStart, 1.1);
+  target('the other build: interactive, against the bare page\'s first paint', median(column('other', 'interactive')),
+         bareStart, 1.25);
+}
