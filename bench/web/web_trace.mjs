@@ -14,14 +14,16 @@
 // Variants (all by default): ours (as built), no-preloads (without the
 // two <link rel=preload>), no-manifest-icon (without the manifest and icon
 // <link>s), script-file (the inline script moved to a file of the page's),
-// bare-head (all three).
+// loader-after-paint (the program's loader started once the first paint is
+// reported), no-shadow (the window without its shadow), bare-head (without the preloads, manifest and icon, the script in
+// a file).
 
 import {mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-import {chromiumVersion, launchChromium, serveFolder} from '../../tests/e2e/web/browser.mjs';
+import {chromiumVersion, keepPolicy, launchChromium, serveFolder} from '../../tests/e2e/web/browser.mjs';
 
 const pageFolder = process.argv[2];
 const runs = Number(process.argv[3] || 9);
@@ -42,11 +44,30 @@ function withScriptInFile(html, files) {
   files['start.js'] = code;
   return html.replace(whole, '<script src="start.js"></script>').replace(/ 'sha256-[^']*'(?=[^;]* 'wasm-unsafe-eval')/, '');
 }
+// The program's loader started once the first paint is reported, instead of
+// two frames after the script runs.
+function withLoaderAfterPaint(html) {
+  const waitForFrames = 'requestAnimationFrame(function () { requestAnimationFrame(function () { setTimeout(start, 0); }); });';
+  if (!html.includes(waitForFrames))
+    throw new Error('the page no longer starts its loader two frames on');
+  return keepPolicy(html.replace(waitForFrames, 'new PerformanceObserver(function (list, observer) { ' +
+    'if (list.getEntriesByName(\'first-contentful-paint\').length) { observer.disconnect(); start(); } ' +
+    '}).observe({type: \'paint\', buffered: true});'));
+}
+// The window drawn without its shadow, which the rasterizer blurs.
+function withoutShadow(html) {
+  const shadow = /box-shadow: [^;}]*;? ?/;
+  if (!shadow.test(html))
+    throw new Error('the page draws no shadow');
+  return keepPolicy(html.replace(shadow, ''));
+}
 const variants = {
   'ours': html => html,
   'no-preloads': withoutPreloads,
   'no-manifest-icon': withoutManifestAndIcon,
   'script-file': withScriptInFile,
+  'loader-after-paint': withLoaderAfterPaint,
+  'no-shadow': withoutShadow,
   'bare-head': (html, files) => withScriptInFile(withoutManifestAndIcon(withoutPreloads(html)), files),
 };
 const chosen = process.argv.slice(4).length ? process.argv.slice(4) : Object.keys(variants);

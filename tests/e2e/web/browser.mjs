@@ -28,7 +28,9 @@ const contentTypes = {
 // `scripts`: {path: source} served as script files beside the folder's, as
 // files of the page's own origin (the page's service worker fetches them from
 // the server, where a test's request interception would not see them).
-export function serveFolder(folder, {scripts = {}} = {}) {
+// `pause`: {after, until}: index.html is sent up to the end of the text
+// `after`, and its rest once the promise `until` settles (a slow network).
+export function serveFolder(folder, {scripts = {}, pause = null} = {}) {
   let root = normalize(folder);
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
@@ -56,7 +58,13 @@ export function serveFolder(folder, {scripts = {}} = {}) {
       'Content-Length': body.length,
       'Cache-Control': 'no-store',
     });
-    response.end(body);
+    const cut = pause && file.endsWith('index.html') ? body.indexOf(pause.after) : -1;
+    if (cut < 0) {
+      response.end(body);
+      return;
+    }
+    response.write(body.subarray(0, cut + pause.after.length));
+    pause.until.then(() => response.end(body.subarray(cut + pause.after.length)));
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

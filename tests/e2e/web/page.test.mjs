@@ -597,6 +597,35 @@ async function windowLook(page) {
 const buildOf = folder => /var build = '([0-9a-f]+)'/.exec(readFileSync(join(folder, 'index.html'), 'utf8'))[1];
 
 describe('before the program runs', () => {
+  it('keeps a click made on the window while the rest of the page is still on its way', async () => {
+    let release;
+    const rest = new Promise(resolve => { release = resolve; });
+    const slow = await serveFolder(pageFolder, {pause: {after: '</main>', until: rest}});
+    const context = await chromium.browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      const loaded = page.goto(slow.url, {waitUntil: 'load'});
+      // Puppeteer's own queries wait for the load; DevTools' do not.
+      const devtools = await page.createCDPSession();
+      const sortArray = async () => (await devtools.send('Runtime.evaluate', {returnByValue: true, expression: `
+        (button => button && JSON.stringify(button.getBoundingClientRect()))(
+          document.querySelector('[data-predrawn] button:nth-child(3)'))`})).result.value;
+      let area;
+      for (const start = Date.now(); !area && Date.now() - start < kTimeout;)
+        area = await sortArray();
+      assert.ok(area, 'the window arrives before the rest of the page');
+      const {left, top, width, height} = JSON.parse(area);
+      await page.mouse.click(left + width / 2, top + height / 2);
+      release();
+      await loaded;
+      assert.equal((await waitForBox(page)).text, kMessage);
+    } finally {
+      release();
+      await context.close();
+      await slow.close();
+    }
+  });
+
   it('shows the window as the program then has it: places, sizes, names, focus, look', async () => {
     const session = await open(server.url, {hold: true});
     const {page} = session;
