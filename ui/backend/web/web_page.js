@@ -146,7 +146,10 @@ var SortDemoPageLibrary = {
       var controls = state.controls.map(function(control) {
         return page.controlMarkup(control, state.predrawn, control === state.focus);
       });
-      return '<section class="sortdemo-window"' + (state.predrawn ? ' data-predrawn' : '') +
+      // The drawn window names its client size, which the page's script
+      // reads to size an app window before the program runs.
+      return '<section class="sortdemo-window"' +
+        (state.predrawn ? ' data-predrawn="' + state.width + 'x' + state.height + '"' : '') +
         (state.visible ? '' : ' hidden') + ' aria-label="' + html(state.caption) +
         '"><div class="sortdemo-titlebar"><span>' + html(state.caption) +
         '</span><button class="sortdemo-close" type="button" tabindex="-1" aria-label="Close" title="Close">' +
