@@ -6,12 +6,11 @@
 
 // The layer first: it names some constants as <wingdi.h> does, whose later
 // macros then shadow them with the same values.
-#include "app/UnitMain.h"
+#include "tests/app/win32/OpenMainForm.h"
 #include "tests/support/MainForm.h"
 #include "tests/support/Report.h"
 #include "ui/core/Application.h"
 #include "ui/core/MethodTable.h"
-#include "ui/forms/FormReader.h"
 
 #include <windows.h>
 
@@ -60,11 +59,6 @@ std::string Describe(const RECT& r)
     std::snprintf(text, sizeof text, "(%ld,%ld,%ld,%ld)", static_cast<long>(r.left), static_cast<long>(r.top),
                   static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top));
     return text;
-}
-
-std::string Describe(const main_form::Edges& e)
-{
-    return Describe(RectOf(e));
 }
 
 std::string Describe(SIZE size)
@@ -232,11 +226,7 @@ int main()
 {
     Report report;
     ui::TApplication application;
-    application.FormLoader = ui::DescriptionLoader();
-    application.Initialize();
-    application.MainFormOnTaskBar = true;
-    application.CreateForm(&FormMain);
-    FormMain->Show();
+    OpenMainForm(application);
     Pump();
 
     // As it opens, at the system's resolution.

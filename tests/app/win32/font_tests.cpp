@@ -7,10 +7,9 @@
 
 // The layer first: it names some constants as <wingdi.h> does, whose later
 // macros then shadow them with the same values.
-#include "app/UnitMain.h"
+#include "tests/app/win32/OpenMainForm.h"
 #include "tests/support/Report.h"
 #include "ui/core/Application.h"
-#include "ui/forms/FormReader.h"
 
 #include <windows.h>
 
@@ -75,11 +74,7 @@ int main()
 {
     Report report;
     ui::TApplication application;
-    application.FormLoader = ui::DescriptionLoader();
-    application.Initialize();
-    application.MainFormOnTaskBar = true;
-    application.CreateForm(&FormMain);
-    FormMain->Show();
+    OpenMainForm(application);
     Pump();
 
     int buttons = 0;
