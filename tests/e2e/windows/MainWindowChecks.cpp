@@ -240,11 +240,19 @@ public:
                 3000);
             report_.Check(defaultFollows, "  and only that button is drawn as the default");
             // A screen reader follows the focus through the buttons' state.
-            bool focusedState = true;
-            for (std::size_t i = 0; i < kButtonCount; ++i) {
-                const bool focused = (AccessibleOf(buttons_[i]).state & STATE_SYSTEM_FOCUSED) != 0;
-                focusedState = focusedState && focused == (i == step.focus);
-            }
+            // That state is read from the foreground window's focus, which
+            // after a box can come back to the window a little after the
+            // window's own focus has moved.
+            const bool focusedState = WaitUntil(
+                [&] {
+                    for (std::size_t i = 0; i < kButtonCount; ++i) {
+                        const bool focused = (AccessibleOf(buttons_[i]).state & STATE_SYSTEM_FOCUSED) != 0;
+                        if (focused != (i == step.focus))
+                            return false;
+                    }
+                    return true;
+                },
+                3000);
             report_.Check(focusedState, "  and only that button's accessible state is focused");
         }
 
