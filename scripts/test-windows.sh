@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the 32-bit and 64-bit Windows programs, checks both files and the
-# zip, and runs each program end to end under wine on a private X server, at
-# 96 and then at 144 pixels per inch: the 64-bit one with the machine's
-# wine64, the 32-bit one with the private 32-bit wine of scripts/wine32.sh
-# (emulated where the kernel runs no 32-bit x86 code). Exits non-zero on any
-# failure.
+# The Windows lane: builds the 32-bit and 64-bit Windows programs and runs
+# their tests with ctest (the win32 and win64 test presets: each program as
+# a file, then under wine on a private X server, end to end and in process,
+# at 96 and then at 144 pixels per inch; the 64-bit one with the machine's
+# wine64, the 32-bit one with the private 32-bit wine of scripts/wine32.sh,
+# emulated where the kernel runs no 32-bit x86 code). Then the zip and the
+# installer: their checks, their bytes built again, and the installer under
+# both wines. Exits non-zero on any failure.
 #
 # SORTDEMO_WINDOWS_LANES picks the lanes, of "64 msi64 32 msi32" (all of them
 # by default; the packages are made only for an installer lane), and
@@ -35,35 +37,6 @@ echo "== Windows builds"
 for preset in win32 win64; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
-done
-
-echo "== The 32-bit program as a file"
-$python tests/packaging/windows/check_pe.py build/win32/app/SortDemo.exe i386 --form app/UnitMain.dfm || fail "32-bit file checks"
-echo "== The 64-bit program as a file"
-$python tests/packaging/windows/check_pe.py build/win64/app/SortDemo.exe amd64 --form app/UnitMain.dfm || fail "64-bit file checks"
-
-echo "== The file checks refuse a program that needs the C++ runtime's DLLs"
-x86_64-w64-mingw32-g++-posix -O1 tests/packaging/windows/dynamic_runtime.cpp -o "$out/dynamic_runtime.exe"
-if refusal=$($python tests/packaging/windows/check_pe.py "$out/dynamic_runtime.exe" amd64 --name dynamic_runtime.exe); then
-  fail "check_pe.py accepted a program that imports the C++ runtime"
-elif grep -q '^FAIL imports system DLLs only: .*libstdc++-6.dll' <<<"$refusal"; then
-  echo "ok   refused: $(grep '^FAIL imports' <<<"$refusal")"
-else
-  echo "$refusal"
-  fail "check_pe.py refused the program, but not for its imports"
-fi
-
-echo "== The file checks refuse a program built without ASLR and no-execute data"
-x86_64-w64-mingw32-g++-posix -O1 -static tests/packaging/windows/dynamic_runtime.cpp -o "$out/unhardened.exe" \
-  -Wl,--disable-dynamicbase,--disable-nxcompat,--disable-high-entropy-va,--disable-reloc-section
-refusal=$($python tests/packaging/windows/check_pe.py "$out/unhardened.exe" amd64 --name unhardened.exe || true)
-for refused in IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE IMAGE_DLLCHARACTERISTICS_NX_COMPAT \
-  IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA 'a base relocation directory'; do
-  if grep -q "^FAIL $refused" <<<"$refusal"; then
-    echo "ok   refused: $(grep "^FAIL $refused" <<<"$refusal")"
-  else
-    fail "check_pe.py did not refuse a program without $refused"
-  fi
 done
 
 # The packages, and older and other ones to upgrade from, for the installer lanes.
@@ -140,28 +113,16 @@ if selected msi64 || selected msi32; then
   $python packaging/windows/msi_identity.py seal "$other_msi" "$(($(git log -1 --format=%ct) + 1))"
 fi
 
-# Wine's own output goes to each run's log: its errors, each line with the
-# time and the process and thread.
+# The installer lanes' wine. Its own output goes to each run's log: its
+# errors, each line with the time and the process and thread.
 export WINEDEBUG=-all,err+all,+timestamp,+pid WINEDLLOVERRIDES="mscoree,mshtml="
 # The lane that runs: its wine and wineserver, as commands, and the folder
 # of its runs' logs.
 wine=()
 wineserver=()
 wine_logs=
-# The screen resolution wine gives its programs: it reads this value before
-# the machine-wide one. As a Windows user signs out for a new resolution,
-# wine's own processes then end before the next program starts them again;
-# those that ran on would keep their monitors at the old one.
-dpi_set=
-set_dpi() {
-  wine_run "setting wine's resolution to $1 dpi" 120 "$root" \
-    reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
-}
 end_lane() {
   [ ${#wineserver[@]} -ne 0 ] || return 0
-  # The prefix goes back to 96 for whatever runs in it next.
-  [ -n "$dpi_set" ] && { set_dpi 96 || fail "setting wine's resolution back to 96 dpi"; }
-  dpi_set=
   wine_end_all || fail "ending the lane's wine"
   wineserver=()
 }
@@ -171,108 +132,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own with a window manager, with room for the window at
-# 144 dpi made wider and taller.
-PRIVATE_X_SCREEN=2560x1600x24 start_private_x wm
+# A display of our own for the installed program, with a window manager.
+if selected msi64 || selected msi32; then
+  PRIVATE_X_SCREEN=2560x1600x24 start_private_x wm
+fi
 
-# wine_run <what> <seconds> <folder> <wine arguments...>: one run of wine
-# in <folder>, its own output to the terminal and wine's to a log of its
-# own; it starts and ends with no other wine of the prefix running. One
-# that fails (ends with a code other than those of the regular expression
-# $wine_ok, 0 unless set) or outlasts its time says what it left (see
-# scripts/lib/wine-runs.sh), keeps a shot of the whole screen beside the
-# lane's others, and all of the prefix's wine ends with it. Returns the
-# exit code.
-wine_runs=0
-wine_run() {
-  local what=$1 seconds=$2 folder=$3 status log shot pid watchdog
-  shift 3
-  log=$wine_logs/$((++wine_runs)).log
-  if ! wine_session_ended; then
-    echo "!!   before $what: the last run's wine did not end by itself"
-    wine_explain "the last run before $what" /dev/null "$wine_logs/failure-$wine_runs-before.png"
-    wine_end_all || true
-  fi
-  shot=${wine_logs%/*}/failure-$wine_runs.png
-  (cd "$folder" && exec "${wine[@]}" "$@" 2>"$log") &
-  pid=$!
-  # At the deadline, what the run is stuck in, before it is ended.
-  (
-    for _ in $(seq $((seconds * 2))); do sleep 0.5; done
-    {
-      echo "!!   $what: still running after $seconds s"
-      wine_explain "$what" "$log" "$shot"
-    } >"$log.stuck" 2>&1
-    kill -TERM "$pid"
-    sleep 10
-    kill -KILL "$pid"
-  ) 2>/dev/null &
-  watchdog=$!
-  status=0
-  wait "$pid" || status=$?
-  kill "$watchdog" 2>/dev/null || true
-  wait "$watchdog" 2>/dev/null || true
-  if [ -f "$log.stuck" ]; then
-    cat "$log.stuck"
-    wine_end_all || true
-    return 124
-  fi
-  if [[ $status =~ ^(${wine_ok:-0})$ ]]; then
-    wine_session_ended && return "$status"
-    echo "!!   $what: its wine did not end by itself"
-    status=125
-  fi
-  wine_explain "$what" "$log" "$shot"
-  wine_end_all || true
-  return "$status"
-}
-
-# run <what> <program> [arguments...]: one of the test programs beside SortDemo.exe.
-run() {
-  local what=$1 status=0
-  shift
-  wine_run "$what" 240 "$lane_out" "$@" || status=$?
-  [ "$status" -eq 0 ] || fail "$what (exit code $status)"
-}
-
-# lane <bits> <build folder> <wine...> -- <wineserver...>: the program of
-# that build end to end, the broken-form program (by the driver at 96 dpi)
-# and the back end's resolution checks.
-lane() {
-  local bits=$1 started=$SECONDS
-  lane_out=$2
-  shift 2
-  wine=()
-  while [ "$1" != -- ]; do wine+=("$1") && shift; done
-  shift
-  wineserver=("$@")
-  export WINEPREFIX=$lane_out/wineprefix WINEARCH=win$bits
-
-  # A new prefix takes a while to make; later runs reuse it.
-  [ -f "$WINEPREFIX/system.reg" ] || echo "(making the $bits-bit wine prefix)"
-  prepare_wine_prefix "${wine[@]}" || fail "$bits-bit: wine's Tahoma in the prefix"
-
-  rm -f "$lane_out"/*.bmp "$lane_out"/*.png
-  wine_logs=$lane_out/wine-logs
-  rm -rf "$wine_logs"
-  mkdir -p "$wine_logs"
-  for dpi in 96 144; do
-    echo "== $bits-bit, at $dpi dpi"
-    dpi_set=1
-    set_dpi "$dpi" || fail "$bits-bit: setting wine's resolution to $dpi"
-    run "$bits-bit: the end-to-end run at $dpi dpi" app/sortdemo_driver.exe --dpi "$dpi"
-    run "$bits-bit: the back end's resolution checks at $dpi dpi" app/sortdemo_dpi_tests.exe
-    run "$bits-bit: the buttons' face at $dpi dpi" app/sortdemo_font_tests.exe
-  done
-  end_lane
-
-  # Whole-screen shots, cut down to the windows on the black root.
-  for shot in "$lane_out"/*.bmp; do
-    [ -f "$shot" ] || continue
-    png=${shot%.bmp}.png
-    convert "$shot" -trim +repage "$png" && rm "$shot"
-    echo "screenshot: ${png#"$root"/}"
-  done
+# program_lane <bits>: the program of that build as a file, end to end (and
+# the broken-form program, by the driver at 96 dpi), and the back end's
+# resolution and font checks, by its test preset.
+program_kills=0
+program_lane() {
+  local bits=$1 started=$SECONDS kills
+  ctest --preset "win$bits" || fail "the $bits-bit program's tests (ctest --preset win$bits)"
+  kills=$(cat "build/win$bits/wine-tests/kills" 2>/dev/null | wc -l || true)
+  program_kills=$((program_kills + kills))
   echo "== The $bits-bit lane took $((SECONDS - started)) s"
 }
 
@@ -392,7 +265,7 @@ for round in $(seq "$repeat"); do
   [ "$repeat" -eq 1 ] || echo "== Round $round of $repeat"
   if selected 64; then
     echo "== The 64-bit program end to end under wine64"
-    lane 64 "$root/build/win64" /usr/lib/wine/wine64 -- /usr/lib/wine/wineserver
+    program_lane 64
   fi
   if selected msi64; then
     echo "== The installer under wine64 (the installed 32-bit program is run by the 32-bit lane)"
@@ -400,7 +273,7 @@ for round in $(seq "$repeat"); do
   fi
   if selected 32; then
     echo "== The 32-bit program end to end under 32-bit wine ($(bash scripts/wine32.sh --mode))"
-    lane 32 "$root/build/win32" "${wine32[@]}" -- "${wine32[@]}" --wineserver
+    program_lane 32
   fi
   if selected msi32; then
     echo "== The installer under 32-bit wine"
@@ -432,7 +305,7 @@ fi
 
 # A run whose wine had to be killed has already failed; the count says how
 # often that happened.
-summary="$repeat round(s) of: $lanes; wine ended by a kill: $wine_kills time(s)"
+summary="$repeat round(s) of: $lanes; wine ended by a kill: $((wine_kills + program_kills)) time(s)"
 if [ "$failures" -ne 0 ]; then
   echo "== Windows: $failures failed ($summary)"
   exit 1

@@ -29,6 +29,6 @@ if [ -n "${SORTDEMO_IN_FRESH_ROOT:-}" ]; then
   echo "== (this is a fresh root already: no fresh roots inside it)"
 else
   echo "== From nothing: the Run command, the Debian package and the Linux tests in fresh Debian 12 and 13 roots"
-  bash scripts/test-fresh-roots.sh
+  ctest --preset fresh-roots
 fi
 echo "== All tests passed"

@@ -7,13 +7,18 @@
 #   wine_tree                 those, as a tree with their ages in seconds
 #   wine_session_ended        waits until the prefix's wine session has
 #                             ended by itself; fails after a minute
-#   wine_end_all              ends them all, wineserver included, and says
+#   wine_end_all [what]       ends them all, wineserver included, and says
 #                             which ones only a kill ended (counted in
-#                             wine_kills); fails if any is left
+#                             wine_kills, and a line in the file
+#                             $wine_kills_file if set); fails if any is left
+#   wine_run <what> <seconds> <folder> <wine arguments...>
+#                             one run of the caller's wine command (array
+#                             wine), logged to the folder wine_logs
 #   wine_explain <what> <log> <shot>
 #                             after a failed run: what was still running,
 #                             the last lines of wine's output in <log>, and
 #                             a shot of the whole screen to <shot>
+# What they report goes to stderr, what the programs print to stdout.
 
 # A wine program's own processes: the loader (or qemu-i386 running it),
 # wineserver, and the namespace that wine32.sh starts them in; the shells
@@ -60,40 +65,96 @@ wine_session_ended() {
 
 wine_kills=0
 wine_end_all() {
-  local left
+  local left what_ended=${1:-wine}
   timeout 60 "${wineserver[@]}" -k >/dev/null 2>&1 || true
   # wineserver -k returns before the processes it killed are gone.
   for _ in $(seq 100); do
     [ -n "$(wine_pids)" ] || return 0
     sleep 0.1
   done
-  echo "!!   left running after wineserver -k, now killed:"
-  wine_tree
+  echo "!!   left running after wineserver -k, now killed:" >&2
+  wine_tree >&2
   wine_kills=$((wine_kills + 1))
+  # Runs in processes of their own count in a file.
+  [ -z "${wine_kills_file:-}" ] || echo "$what_ended" >>"$wine_kills_file"
   left=$(wine_pids)
   # shellcheck disable=SC2086 # one pid a word
   [ -z "$left" ] || kill -KILL $left 2>/dev/null || true
   sleep 1
   if [ -n "$(wine_pids)" ]; then
-    echo "!!   still running after a kill:"
-    wine_tree
+    echo "!!   still running after a kill:" >&2
+    wine_tree >&2
     return 1
   fi
 }
 
 wine_explain() {
   local what=$1 log=$2 shot=$3
-  echo "---- $what: what was still running"
-  wine_tree
-  echo "---- $what: the last lines of wine's output (${log#"${root:-}"/})"
-  if [ -s "$log" ]; then
-    tail -n 40 "$log" | cut -c1-300 | sed 's/^/   /'
-  else
-    echo "   (none)"
+  {
+    echo "---- $what: what was still running"
+    wine_tree
+    echo "---- $what: the last lines of wine's output (${log#"${root:-}"/})"
+    if [ -s "$log" ]; then
+      tail -n 40 "$log" | cut -c1-300 | sed 's/^/   /'
+    else
+      echo "   (none)"
+    fi
+    if import -window root "$shot" 2>/dev/null; then
+      echo "---- $what: the whole screen: ${shot#"${root:-}"/}"
+    else
+      echo "---- $what: no screenshot (import failed)"
+    fi
+  } >&2
+}
+
+# wine_run <what> <seconds> <folder> <wine arguments...>: one run of wine
+# in <folder>, its own output to the terminal and wine's to a log of its
+# own; it starts and ends with no other wine of the prefix running. One
+# that fails (ends with a code other than those of the regular expression
+# $wine_ok, 0 unless set) or outlasts its time says what it left (see
+# wine_explain), keeps a shot of the whole screen beside the
+# lane's others, and all of the prefix's wine ends with it. Returns the
+# exit code.
+wine_runs=${wine_runs:-0}
+wine_run() {
+  local what=$1 seconds=$2 folder=$3 status log shot pid watchdog
+  shift 3
+  log=$wine_logs/$((++wine_runs)).log
+  if ! wine_session_ended; then
+    echo "!!   before $what: the last run's wine did not end by itself" >&2
+    wine_explain "the last run before $what" /dev/null "$wine_logs/failure-$wine_runs-before.png"
+    wine_end_all || true
   fi
-  if import -window root "$shot" 2>/dev/null; then
-    echo "---- $what: the whole screen: ${shot#"${root:-}"/}"
-  else
-    echo "---- $what: no screenshot (import failed)"
+  shot=${wine_logs%/*}/failure-$wine_runs.png
+  (cd "$folder" && exec "${wine[@]}" "$@" 2>"$log") &
+  pid=$!
+  # At the deadline, what the run is stuck in, before it is ended.
+  (
+    for _ in $(seq $((seconds * 2))); do sleep 0.5; done
+    {
+      echo "!!   $what: still running after $seconds s"
+      wine_explain "$what" "$log" "$shot"
+    } >"$log.stuck" 2>&1
+    kill -TERM "$pid"
+    sleep 10
+    kill -KILL "$pid"
+  ) 2>/dev/null &
+  watchdog=$!
+  status=0
+  wait "$pid" || status=$?
+  kill "$watchdog" 2>/dev/null || true
+  wait "$watchdog" 2>/dev/null || true
+  if [ -f "$log.stuck" ]; then
+    cat "$log.stuck" >&2
+    wine_end_all || true
+    return 124
   fi
+  if [[ $status =~ ^(${wine_ok:-0})$ ]]; then
+    wine_session_ended && return "$status"
+    echo "!!   $what: its wine did not end by itself" >&2
+    status=125
+  fi
+  wine_explain "$what" "$log" "$shot"
+  wine_end_all || true
+  return "$status"
 }
