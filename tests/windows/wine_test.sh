@@ -71,7 +71,10 @@ case $action in
       # What a run cut short left.
       kill $(cat "$state/x-pids") 2>/dev/null || true
     fi
-    rm -rf "$state"
+    # The last run's logs and shots stay beside the new ones, for a
+    # failure that the next run would otherwise wipe out.
+    rm -rf "$state.last"
+    [ ! -d "$state" ] || mv "$state" "$state.last"
     mkdir -p "$wine_logs"
     rm -f "$build"/*.bmp "$build"/*.png
     # The server and its window manager outlive this step, for the runs.
@@ -85,13 +88,18 @@ case $action in
       exit 1
     }
     wine_session_ended || wine_end_all "making the prefix"
-    set_dpi 96
+    set_dpi 96 || exit 1
     echo "ok   $bits-bit wine on $DISPLAY, prefix $WINEPREFIX, with wine's Tahoma, at 96 dpi"
     ;;
   run)
     use_display
-    set_dpi "${SORTDEMO_WINE_DPI:-96}"
-    wine_run "$bits-bit: ${1##*/} ${*:2} at ${SORTDEMO_WINE_DPI:-96} dpi" 240 "$build" "$@"
+    # wine_run and what it calls run with -e off, as the lane's other
+    # callers run them: a failed look inside it must not end this script
+    # before it has explained the failure and ended the run's wine.
+    status=0
+    set_dpi "${SORTDEMO_WINE_DPI:-96}" || exit 1
+    wine_run "$bits-bit: ${1##*/} ${*:2} at ${SORTDEMO_WINE_DPI:-96} dpi" 240 "$build" "$@" || status=$?
+    exit "$status"
     ;;
   end)
     status=0
