@@ -1,4 +1,4 @@
-# Sourced by scripts/test-windows.sh: what a wine prefix has running, and
+# Sourced by scripts/test-windows.sh and tests/windows/wine_test.sh: what a wine prefix has running, and
 # how a run that failed tells what it left behind. Uses the caller's arrays
 # wineserver (the command of the lane's wineserver) and $WINEPREFIX.
 #   wine_pids                 every process of $WINEPREFIX's wine: its
@@ -33,8 +33,13 @@ wine_pids() {
     while read -r exe; do
       pid=${exe#/proc/}
       pid=${pid%/exe}
-      tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+      if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+        echo "$pid"
+      fi
     done
+  # The list is the answer: a process that ends while find walks /proc
+  # makes find fail, and that says nothing of the prefix.
+  return 0
 }
 
 wine_tree() {
