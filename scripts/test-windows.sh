@@ -141,11 +141,14 @@ fi
 # the broken-form program, by the driver at 96 dpi), and the back end's
 # resolution and font checks, by its test preset.
 program_kills=0
+program_restarts=0
 program_lane() {
-  local bits=$1 started=$SECONDS kills
+  local bits=$1 started=$SECONDS kills restarts
   ctest --preset "win$bits" || fail "the $bits-bit program's tests (ctest --preset win$bits)"
   kills=$(cat "build/win$bits/wine-tests/kills" 2>/dev/null | wc -l || true)
+  restarts=$(cat "build/win$bits/wine-tests/restarts" 2>/dev/null | wc -l || true)
   program_kills=$((program_kills + kills))
+  program_restarts=$((program_restarts + restarts))
   echo "== The $bits-bit lane took $((SECONDS - started)) s"
 }
 
@@ -304,8 +307,9 @@ if selected 32 && selected 64; then
 fi
 
 # A run whose wine had to be killed has already failed; the count says how
-# often that happened.
+# often that happened. So does the count of runs that wine failed to start.
 summary="$repeat round(s) of: $lanes; wine ended by a kill: $((wine_kills + program_kills)) time(s)"
+summary+="; run again after wine failed to start it: $((wine_restarts + program_restarts)) time(s)"
 if [ "$failures" -ne 0 ]; then
   echo "== Windows: $failures failed ($summary)"
   exit 1

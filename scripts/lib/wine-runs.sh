@@ -13,7 +13,10 @@
 #                             $wine_kills_file if set); fails if any is left
 #   wine_run <what> <seconds> <folder> <wine arguments...>
 #                             one run of the caller's wine command (array
-#                             wine), logged to the folder wine_logs
+#                             wine), logged to the folder wine_logs; run
+#                             once more if wine itself failed to start it
+#                             (counted in wine_restarts, and a line in the
+#                             file $wine_restarts_file if set)
 #   wine_explain <what> <log> <shot>
 #                             after a failed run: what was still running,
 #                             the last lines of wine's output in <log>, and
@@ -120,8 +123,33 @@ wine_explain() {
 # wine_explain), keeps a shot of the whole screen beside the
 # lane's others, and all of the prefix's wine ends with it. Returns the
 # exit code.
-wine_runs=${wine_runs:-0}
+#
+# Now and then wine64 cannot start a process at all: its loader finds the
+# fixed address of the page that every process shares with wineserver
+# already taken (STATUS_CONFLICTING_ADDRESSES, c0000018; seen once in
+# many hundreds of starts). The program never ran, so such a run says so
+# and runs once more; a second one in a row fails as any other failure.
+wine_startup_fault='failed to map the shared user data'
+wine_restarts=0
 wine_run() {
+  local status log
+  wine_run_once "$@" && return 0 || status=$?
+  # Even a code the caller expects: one from wine's loader is none of the program's.
+  log=$wine_logs/$wine_runs.log
+  if [ "$status" -ne 124 ] && grep -qF "$wine_startup_fault" "$log" 2>/dev/null; then
+    {
+      echo "!!   $1: wine failed to start it (\"$wine_startup_fault\", a fault of wine's"
+      echo "!!   loader before any program ran); running it once more"
+    } >&2
+    wine_restarts=$((wine_restarts + 1))
+    [ -z "${wine_restarts_file:-}" ] || echo "$1" >>"$wine_restarts_file"
+    wine_run_once "$@" && return 0 || status=$?
+  fi
+  return "$status"
+}
+
+wine_runs=${wine_runs:-0}
+wine_run_once() {
   local what=$1 seconds=$2 folder=$3 status log shot pid watchdog
   shift 3
   log=$wine_logs/$((++wine_runs)).log

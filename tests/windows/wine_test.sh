@@ -15,7 +15,9 @@
 #                               that fails or hangs says what it left
 #   wine_test.sh <bits> end     the prefix back at 96 dpi, its wine ended,
 #                               the X server stopped, the screenshots cut
-#                               down to PNG, and how often a kill ended wine
+#                               down to PNG, how often a kill ended wine
+#                               and how often wine failed to start a
+#                               program (which wine_run runs again)
 # <bits> is 64 (the machine's wine64) or 32 (scripts/wine32.sh). What the
 # runs share is kept in wine-tests/ of the build folder: the display, the
 # resolution set last, wine's logs, the whole-screen shots of failures.
@@ -43,6 +45,7 @@ export WINEPREFIX=$build/wineprefix WINEARCH=win$bits
 export WINEDEBUG=-all,err+all,+timestamp,+pid WINEDLLOVERRIDES="mscoree,mshtml="
 wine_logs=$state/wine-logs
 wine_kills_file=$state/kills
+wine_restarts_file=$state/restarts
 wine_runs=$(ls "$wine_logs" 2>/dev/null | grep -c '\.log$' || true)
 
 # The screen resolution wine gives its programs: it reads this value before
@@ -118,7 +121,8 @@ case $action in
     # A run whose wine had to be killed has already failed; the count says
     # how often that happened.
     kills=$(cat "$state/kills" 2>/dev/null | wc -l || true)
-    echo "$bits-bit: wine ended by a kill: $kills time(s)"
+    restarts=$(cat "$state/restarts" 2>/dev/null | wc -l || true)
+    echo "$bits-bit: wine ended by a kill: $kills time(s); run again after wine failed to start it: $restarts time(s)"
     exit "$status"
     ;;
   *)

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# wine_run (scripts/lib/wine-runs.sh) with a stand-in for wine that plays
+# a script of outcomes, one per start: a run that wine itself failed to
+# start is run once more, loudly and counted; nothing else is.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset DISPLAY # no screenshots of this machine's screen
+
+# The stand-in: each start takes the next line of $work/plan and says it
+# was started in $work/starts.
+cat >"$work/fake-wine" <<'FAKE'
+#!/usr/bin/env bash
+plan=$FAKE_WORK/plan
+step=$(head -n 1 "$plan")
+sed -i 1d "$plan"
+echo "$*" >>"$FAKE_WORK/starts"
+case $step in
+  fault)
+    echo "0123.456:0020:0024:err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data: c0000018" >&2
+    exit 1 ;;
+  *) exit "$step" ;;
+esac
+FAKE
+chmod +x "$work/fake-wine"
+
+failures=0
+# case <name> <plan, one outcome a word> <wine_ok> <expected status> <expected starts> <expected restarts>
+case_() {
+  local name=$1 plan=$2 ok=$3 want_status=$4 want_starts=$5 want_restarts=$6 status starts restarts err
+  rm -rf "$work/case" && mkdir -p "$work/case/logs"
+  tr ' ' '\n' <<<"$plan" >"$work/plan"
+  : >"$work/starts"
+  status=$(
+    export FAKE_WORK=$work WINEPREFIX=$work/case/no-such-prefix
+    # shellcheck source=../../scripts/lib/wine-runs.sh
+    source "$root/scripts/lib/wine-runs.sh"
+    wine=("$work/fake-wine") wineserver=(true) wine_logs=$work/case/logs
+    wine_restarts_file=$work/case/restarts
+    s=0
+    wine_ok=$ok wine_run "the program" 20 "$work" program.exe 2>"$work/case/stderr" || s=$?
+    echo "$s $wine_restarts"
+  )
+  starts=$(wc -l <"$work/starts")
+  restarts=$(cat "$work/case/restarts" 2>/dev/null | wc -l)
+  err=$(cat "$work/case/stderr")
+  local got="status ${status% *}, starts $starts, restarts ${status#* } (file: $restarts)"
+  local want="status $want_status, starts $want_starts, restarts $want_restarts (file: $want_restarts)"
+  if [ "$got" != "$want" ]; then
+    echo "FAIL $name: $got; expected $want"
+    failures=$((failures + 1))
+  elif [ "$want_restarts" -ne 0 ] && ! grep -q "the program: wine failed to start it" <<<"$err"; then
+    echo "FAIL $name: run again without saying so; stderr: $err"
+    failures=$((failures + 1))
+  elif [ "$want_restarts" -eq 0 ] && grep -q "running it once more" <<<"$err"; then
+    echo "FAIL $name: says it ran again, but did not"
+    failures=$((failures + 1))
+  else
+    echo "ok   $name: $got"
+  fi
+}
+
+case_ "a run that passes runs once"                       "0"           0   0 1 0
+case_ "the program's own failure is not run again"        "3 0"         0   3 1 0
+case_ "wine's start-up fault: run again, and it passes"   "fault 0"     0   0 2 1
+case_ "wine's start-up fault: run again, and it fails"    "fault 5"     0   5 2 1
+case_ "the fault twice in a row fails: one run again"     "fault fault" 0   1 2 1
+case_ "the fault with a code the caller expects"          "fault 0"     '0|1' 0 2 1
+
+[ "$failures" -eq 0 ]
