@@ -5,8 +5,11 @@ Standard library only. In the .ico, 16, 32 and 48 pixels are stored as
 bitmaps, which every Windows reads; 256 as PNG, as Windows does for that size.
 The same picture also goes out as an SVG and PNGs for a Linux icon theme.
 Usage: make_icon.py [output.ico]
-       make_icon.py --theme <dir> <name> <size>...   writes <dir>/<name>.svg
-                                                     and <dir>/<size>/<name>.png
+       make_icon.py --theme <dir> <name> [--indexed] <size>...
+                     writes <dir>/<name>.svg and <dir>/<size>/<name>.png;
+                     with --indexed, the PNGs hold their few colours in a
+                     palette, the same pixels in a few times fewer bytes
+                     (the web page's icons, which every visitor downloads)
 """
 import os
 import struct
@@ -98,15 +101,31 @@ def bitmap_entry(rows):
     return header + pixels + bytes(mask)
 
 
+def png_chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
 def png_entry(rows):
+    """The picture as a PNG of 8-bit RGBA pixels."""
     size = len(rows)
-
-    def chunk(kind, data):
-        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF)
-
     raw = b''.join(b'\0' + b''.join(bytes(p) for p in row) for row in rows)
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0)) +
-            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+    return (b'\x89PNG\r\n\x1a\n' + png_chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0)) +
+            png_chunk(b'IDAT', zlib.compress(raw, 9)) + png_chunk(b'IEND', b''))
+
+
+def indexed_png(rows):
+    """The picture as a PNG of palette indices, each colour's alpha in tRNS;
+    as png_entry if it has more colours than a palette holds."""
+    size = len(rows)
+    colours = sorted({bytes(p) for row in rows for p in row})
+    if len(colours) > 256:
+        return png_entry(rows)
+    index = {colour: i for i, colour in enumerate(colours)}
+    raw = b''.join(b'\0' + bytes(index[bytes(p)] for p in row) for row in rows)
+    return (b'\x89PNG\r\n\x1a\n' + png_chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 3, 0, 0, 0)) +
+            png_chunk(b'PLTE', b''.join(colour[:3] for colour in colours)) +
+            png_chunk(b'tRNS', bytes(colour[3] for colour in colours)) +
+            png_chunk(b'IDAT', zlib.compress(raw, 9)) + png_chunk(b'IEND', b''))
 
 
 def svg():
@@ -126,19 +145,20 @@ def svg():
             '\n  '.join(shapes) + '\n</svg>\n')
 
 
-def write_theme(directory, name, sizes):
+def write_theme(directory, name, sizes, indexed=False):
     os.makedirs(directory, exist_ok=True)
     with open(os.path.join(directory, name + '.svg'), 'w') as out:
         out.write(svg())
     for size in sizes:
         os.makedirs(os.path.join(directory, str(size)), exist_ok=True)
         with open(os.path.join(directory, str(size), name + '.png'), 'wb') as out:
-            out.write(png_entry(render(size)))
+            out.write((indexed_png if indexed else png_entry)(render(size)))
 
 
 def main():
     if len(sys.argv) > 1 and sys.argv[1] == '--theme':
-        write_theme(sys.argv[2], sys.argv[3], [int(size) for size in sys.argv[4:]])
+        indexed = sys.argv[4:5] == ['--indexed']
+        write_theme(sys.argv[2], sys.argv[3], [int(size) for size in sys.argv[4 + indexed:]], indexed)
         return
     output = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                 'SortDemo.ico')
