@@ -78,7 +78,7 @@ public:
     // resolution. A font left at its design size would fall well short.
     void CheckTextScale()
     {
-        BringToFront(main_);
+        ToFront();
         const HWND cancel = buttons_[kCancel];
         ::RedrawWindow(cancel, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         ::Sleep(200);
@@ -113,7 +113,7 @@ public:
 
     void CheckBackgroundPixel()
     {
-        BringToFront(main_);
+        ToFront();
         ::RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         POINT inside{100, 400};
         ::ClientToScreen(main_, &inside);
@@ -135,7 +135,7 @@ public:
 
     void CheckInitialFocus()
     {
-        BringToFront(main_);
+        ToFront();
         report_.Check(WaitUntil([this] { return FocusIn(main_) == buttons_[kOk]; }, 3000),
                       "at start the focus is on OK, first in tab order");
     }
@@ -161,11 +161,13 @@ public:
     void SortArrayOnce(const std::string& label, const std::function<void()>& press, Dismiss how,
                        bool fullCheck = false, const char* screenshot = nullptr)
     {
-        BringToFront(main_);
+        ToFront();
         press();
         const HWND box = run_.WaitForBox(main_);
-        if (!report_.Check(box != nullptr, label + ": a message box owned by the window appears"))
+        if (!report_.Check(box != nullptr, label + ": a message box owned by the window appears")) {
+            report_.Note("  " + DescribeDesktop(main_));
             return;
+        }
         report_.Check(!::IsWindowEnabled(main_), label + ": the window is disabled while the box is up");
         BoxContents contents;
         WaitUntil([&] { return !(contents = ReadBox(box)).buttons.empty() && !contents.texts.empty(); }, 3000);
@@ -217,15 +219,16 @@ public:
             steps.push_back({false, (kSortArray + n) % kButtonCount});
         for (std::size_t n = 1; n <= kButtonCount; ++n)
             steps.push_back({true, (kSortArray + kButtonCount - n) % kButtonCount});
-        BringToFront(main_);
+        ToFront();
         report_.Check(WaitUntil([this] { return FocusIn(main_) == buttons_[kSortArray]; }, 3000),
                       "before Tab the focus is on \"" + CaptionOf(kSortArray) + "\"");
         for (const Step& step : steps) {
             PressKey(VK_TAB, step.shift);
             const HWND expected = buttons_[step.focus];
             const bool moved = WaitUntil([&] { return FocusIn(main_) == expected; }, 3000);
-            report_.Check(moved, std::string(step.shift ? "Shift+Tab" : "Tab") + " moves the focus to \"" +
-                                     CaptionOf(step.focus) + "\"");
+            if (!report_.Check(moved, std::string(step.shift ? "Shift+Tab" : "Tab") + " moves the focus to \"" +
+                                          CaptionOf(step.focus) + "\""))
+                report_.Note("  " + DescribeDesktop(main_));
             // The focused button alone looks like the default, as in a
             // dialog; its subclass sets that as the focus arrives.
             const bool defaultFollows = WaitUntil(
@@ -296,8 +299,10 @@ public:
                     return client.cx == size.cx && client.cy == size.cy;
                 },
                 300);
-            if (!report_.Check(resized, "the client area resizes to " + name + " (" + SizeName(client) + ")"))
+            if (!report_.Check(resized, "the client area resizes to " + name + " (" + SizeName(client) + ")")) {
+                report_.Note("  " + DescribeDesktop(main_));
                 continue;
+            }
             for (std::size_t i = 0; i < kButtonCount; ++i) {
                 const RECT& base = layout_.buttons[i];
                 const int shift = size.cx - layout_.client.cx;
@@ -320,7 +325,7 @@ public:
 
     void Screenshot(const char* path)
     {
-        BringToFront(main_);
+        ToFront();
         ::Sleep(300);
         report_.Note(std::string(SaveScreenshot(path) ? "saved " : "could not save ") + path);
     }
@@ -328,13 +333,21 @@ public:
     // Ends the program with `end` and checks that it exits with 0.
     void End(const std::string& how, const std::function<void(MainRun&)>& end)
     {
-        BringToFront(main_);
+        ToFront();
         end(*this);
         const long code = run_.WaitForExit();
         report_.Check(code == 0, how + " ends the program with exit code 0 (" + std::to_string(code) + ")");
     }
 
     HWND Window() const { return main_; }
+
+    // The keyboard goes to the foreground window: one that does not come
+    // to the front says so, and what is in front instead.
+    void ToFront()
+    {
+        if (!BringToFront(main_))
+            report_.Note("the window did not come to the front in 5 s: " + DescribeDesktop(main_));
+    }
     HWND Button(std::size_t index) const { return buttons_[index]; }
 
 private:

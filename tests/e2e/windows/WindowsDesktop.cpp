@@ -155,6 +155,30 @@ bool BringToFront(HWND window)
         5000);
 }
 
+namespace {
+
+std::string Named(HWND window)
+{
+    if (!window)
+        return "none";
+    char handle[32];
+    std::snprintf(handle, sizeof handle, "%p", static_cast<void*>(window));
+    return std::string(handle) + " " + ClassOf(window) + " \"" + TextOf(window) + "\"";
+}
+
+} // namespace
+
+std::string DescribeDesktop(HWND window)
+{
+    RECT frame{};
+    ::GetWindowRect(window, &frame);
+    const bool shiftDown = (::GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+    return "foreground " + Named(::GetForegroundWindow()) + "; window " + Named(window) +
+           (::IsIconic(window) ? ", minimised" : "") + (::IsWindowVisible(window) ? "" : ", hidden") +
+           (::IsWindowEnabled(window) ? "" : ", disabled") + ", frame " + Describe(frame) + "; focus " +
+           Named(FocusIn(window)) + "; Shift " + (shiftDown ? "down" : "up");
+}
+
 void PressKey(WORD key, bool shift)
 {
     std::vector<INPUT> inputs;

@@ -49,6 +49,11 @@ HWND FocusIn(HWND window);
 
 bool BringToFront(HWND window);
 
+// What decides where the keyboard goes, for a failed check to print: the
+// foreground window, `window`'s state and frame, the focus in its thread,
+// and whether a Shift key is down.
+std::string DescribeDesktop(HWND window);
+
 void PressKey(WORD key, bool shift = false);
 
 // A left click in the middle of `window`, with the real mouse.
