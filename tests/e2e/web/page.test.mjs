@@ -605,11 +605,13 @@ describe('before the program runs', () => {
     try {
       const page = await context.newPage();
       const loaded = page.goto(slow.url, {waitUntil: 'load'});
-      // Puppeteer's own queries wait for the load; DevTools' do not.
+      // Puppeteer's own queries wait for the load; DevTools' do not. The
+      // program's code does not wait for the rest of the page: it may take
+      // the window over between two looks, so either window will do.
       const devtools = await page.createCDPSession();
       const sortArray = async () => (await devtools.send('Runtime.evaluate', {returnByValue: true, expression: `
         (button => button && JSON.stringify(button.getBoundingClientRect()))(
-          document.querySelector('[data-predrawn] button:nth-child(3)'))`})).result.value;
+          document.querySelector('.sortdemo-window:not([hidden]) .sortdemo-client > button:nth-child(3)'))`})).result.value;
       let area;
       for (const start = Date.now(); !area && Date.now() - start < kTimeout;)
         area = await sortArray();
