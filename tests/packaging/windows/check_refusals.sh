@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # check_refusals.sh <python> <mingw g++> <scratch folder>: the file checks
 # (check_pe.py) refuse a program that needs the C++ runtime's DLLs, and one
-# built without ASLR and no-execute data. Both are built here from a small
-# source with the 64-bit compiler.
+# built without ASLR and no-execute data; the zip's checks (check_zip.py)
+# refuse a program that carries debug information and symbols. Each is
+# built here from a small source with the 64-bit compiler.
 set -uo pipefail
 python=$1 cxx=$2 out=$3
 here=$(dirname "$0")
@@ -34,6 +35,20 @@ for refused in IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE IMAGE_DLLCHARACTERISTICS_NX
     echo "ok   refused: $(grep "^FAIL $refused" <<<"$refusal")"
   else
     fail "check_pe.py did not refuse a program without $refused"
+  fi
+done
+echo "== The zip checks refuse a SortDemo.exe that carries debug information and symbols"
+mkdir -p "$out/unstripped"
+"$cxx" -g -O1 -static "$here/dynamic_runtime.cpp" -o "$out/unstripped/SortDemo.exe" || exit 1
+rm -f "$out/unstripped/SortDemo.zip"
+(cd "$out/unstripped" && zip -q -X SortDemo.zip SortDemo.exe) || exit 1
+refusal=$("$python" "$here/check_zip.py" "$out/unstripped/SortDemo.zip" "$out/unstripped/SortDemo.exe" 1.0.0 || true)
+for refused in 'SortDemo.exe carries no debug information' 'SortDemo.exe carries no symbols' \
+  'SortDemo.exe names its debug file'; do
+  if grep -q "^FAIL $refused" <<<"$refusal"; then
+    echo "ok   refused: $(grep "^FAIL $refused" <<<"$refusal")"
+  else
+    fail "check_zip.py did not refuse: $refused"
   fi
 done
 [ "$failures" -eq 0 ]
