@@ -18,9 +18,10 @@
 #                             (counted in wine_restarts, and a line in the
 #                             file $wine_restarts_file if set)
 #   wine_explain <what> <log> <shot>
-#                             after a failed run: what was still running,
-#                             the last lines of wine's output in <log>, and
-#                             a shot of the whole screen to <shot>
+#                             after a failed run: what was still running
+#                             and where it waits, the last lines of wine's
+#                             output in <log>, and a shot of the whole
+#                             screen to <shot>
 # What they report goes to stderr, what the programs print to stdout.
 
 # A wine program's own processes: the loader (or qemu-i386 running it),
@@ -96,11 +97,26 @@ wine_end_all() {
   fi
 }
 
+# Per process: the number of its threads in each wait channel. A process
+# stuck between a fork and its exec shows its parent's command line and
+# other waits than the programs that wine runs.
+wine_waits() {
+  local pid
+  for pid in $(wine_pids); do
+    echo "   $pid: $(for task in /proc/"$pid"/task/*; do
+      cat "$task/wchan" 2>/dev/null
+      echo
+    done | sort | uniq -c | awk '{printf "%s%s x%s", NR > 1 ? ", " : "", $2 == "" ? "running" : $2, $1}')"
+  done
+}
+
 wine_explain() {
   local what=$1 log=$2 shot=$3
   {
     echo "---- $what: what was still running"
     wine_tree
+    echo "---- $what: where each waits (its threads' wait channels in the kernel)"
+    wine_waits
     echo "---- $what: the last lines of wine's output (${log#"${root:-}"/})"
     if [ -s "$log" ]; then
       tail -n 40 "$log" | cut -c1-300 | sed 's/^/   /'
@@ -124,22 +140,32 @@ wine_explain() {
 # lane's others, and all of the prefix's wine ends with it. Returns the
 # exit code.
 #
-# Now and then wine64 cannot start a process at all: its loader finds the
-# fixed address of the page that every process shares with wineserver
-# already taken (STATUS_CONFLICTING_ADDRESSES, c0000018; seen once in
-# many hundreds of starts). The program never ran, so such a run says so
-# and runs once more; a second one in a row fails as any other failure.
+# Two faults of wine's own start, never of the program, make a run that
+# says so and runs once more (counted in wine_restarts, and a line in the
+# file $wine_restarts_file if set); a second one in a row fails as any
+# other failure:
+# - wine64's loader finds the fixed address of the page that every process
+#   shares with wineserver already taken (STATUS_CONFLICTING_ADDRESSES,
+#   c0000018): no program starts (seen once in many hundreds of starts);
+# - under emulation, the session never finishes starting: a process that
+#   wine forks to start one of the session's services (it forks twice and
+#   then runs the new program) stays stuck between its fork and its exec,
+#   an orphan with its parent's command line that is no client of
+#   wineserver (so wineserver -k does not end it), and wineboot --init,
+#   which starts the session, waits for it for ever; the program, whose
+#   start waits for wineboot, prints nothing. A healthy session's wineboot
+#   --init ends within seconds (6 s here under emulation); one still
+#   running after wine_boot_limit seconds (120 unless set) ends the run.
 wine_startup_fault='failed to map the shared user data'
+wine_boot_limit=${wine_boot_limit:-120}
 wine_restarts=0
 wine_run() {
-  local status log
+  local status
   wine_run_once "$@" && return 0 || status=$?
-  # Even a code the caller expects: one from wine's loader is none of the program's.
-  log=$wine_logs/$wine_runs.log
-  if [ "$status" -ne 124 ] && grep -qF "$wine_startup_fault" "$log" 2>/dev/null; then
+  if [ -n "$wine_start_fault" ]; then
     {
-      echo "!!   $1: wine failed to start it (\"$wine_startup_fault\", a fault of wine's"
-      echo "!!   loader before any program ran); running it once more"
+      echo "!!   $1: $wine_start_fault:"
+      echo "!!   a fault of wine's own start, before the program ran; running it once more"
     } >&2
     wine_restarts=$((wine_restarts + 1))
     [ -z "${wine_restarts_file:-}" ] || echo "$1" >>"$wine_restarts_file"
@@ -148,10 +174,20 @@ wine_run() {
   return "$status"
 }
 
+# Whether the prefix's session is still starting: its wineboot --init runs.
+wine_booting() {
+  local pid
+  for pid in $(wine_pids); do
+    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q 'wineboot\.exe --init' && return 0
+  done
+  return 1
+}
+
 wine_runs=${wine_runs:-0}
 wine_run_once() {
   local what=$1 seconds=$2 folder=$3 status log shot pid watchdog
   shift 3
+  wine_start_fault=
   log=$wine_logs/$((++wine_runs)).log
   if ! wine_session_ended; then
     echo "!!   before $what: the last run's wine did not end by itself" >&2
@@ -161,15 +197,29 @@ wine_run_once() {
   shot=${wine_logs%/*}/failure-$wine_runs.png
   (cd "$folder" && exec "${wine[@]}" "$@" 2>"$log") &
   pid=$!
-  # At the deadline, what the run is stuck in, before it is ended.
+  # At the session's start limit, and at the deadline: what the run is
+  # stuck in, before it is ended.
   (
-    for _ in $(seq $((seconds * 2))); do sleep 0.5; done
+    for ((tick = 1; tick <= seconds * 2; tick++)); do
+      sleep 0.5
+      if [ "$tick" -eq $((wine_boot_limit * 2)) ] && wine_booting; then
+        : >"$log.boot"
+        break
+      fi
+    done
     {
-      echo "!!   $what: still running after $seconds s"
+      if [ -f "$log.boot" ]; then
+        echo "!!   $what: wine's session still starting after $wine_boot_limit s (wineboot --init running)"
+      else
+        echo "!!   $what: still running after $seconds s"
+      fi
       wine_explain "$what" "$log" "$shot"
     } >"$log.stuck" 2>&1
     kill -TERM "$pid"
-    sleep 10
+    for _ in $(seq 20); do
+      kill -0 "$pid" 2>/dev/null || exit 0
+      sleep 0.5
+    done
     kill -KILL "$pid"
   ) 2>/dev/null &
   watchdog=$!
@@ -180,7 +230,13 @@ wine_run_once() {
   if [ -f "$log.stuck" ]; then
     cat "$log.stuck" >&2
     wine_end_all || true
+    [ ! -f "$log.boot" ] ||
+      wine_start_fault="wine's session did not finish starting within $wine_boot_limit s (a process stuck in its start, above)"
     return 124
+  fi
+  # Even a code the caller expects: one from wine's loader is none of the program's.
+  if [ "$status" -ne 0 ] && grep -qF "$wine_startup_fault" "$log" 2>/dev/null; then
+    wine_start_fault="wine failed to start it (\"$wine_startup_fault\" in its log)"
   fi
   if [[ $status =~ ^(${wine_ok:-0})$ ]]; then
     wine_session_ended && return "$status"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # wine_run (scripts/lib/wine-runs.sh) with a stand-in for wine that plays
 # a script of outcomes, one per start: a run that wine itself failed to
-# start is run once more, loudly and counted; nothing else is.
+# start, or whose session never finished starting, is run once more,
+# loudly and counted; nothing else is.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -16,10 +17,16 @@ plan=$FAKE_WORK/plan
 step=$(head -n 1 "$plan")
 sed -i 1d "$plan"
 echo "$*" >>"$FAKE_WORK/starts"
+rm -f "$FAKE_WORK/booting"
 case $step in
   fault)
     echo "0123.456:0020:0024:err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data: c0000018" >&2
     exit 1 ;;
+  boot-stuck) # the session's start never ends
+    : >"$FAKE_WORK/booting"
+    exec sleep 60 ;;
+  stuck) # the program itself never ends
+    exec sleep 60 ;;
   *) exit "$step" ;;
 esac
 FAKE
@@ -37,9 +44,11 @@ case_() {
     # shellcheck source=../../scripts/lib/wine-runs.sh
     source "$root/scripts/lib/wine-runs.sh"
     wine=("$work/fake-wine") wineserver=(true) wine_logs=$work/case/logs
-    wine_restarts_file=$work/case/restarts
+    wine_restarts_file=$work/case/restarts wine_boot_limit=1
+    # The stand-in's session: starting while it says so.
+    wine_booting() { [ -f "$FAKE_WORK/booting" ]; }
     s=0
-    wine_ok=$ok wine_run "the program" 20 "$work" program.exe 2>"$work/case/stderr" || s=$?
+    wine_ok=$ok wine_run "the program" 3 "$work" program.exe 2>"$work/case/stderr" || s=$?
     echo "$s $wine_restarts"
   )
   starts=$(wc -l <"$work/starts")
@@ -50,7 +59,7 @@ case_() {
   if [ "$got" != "$want" ]; then
     echo "FAIL $name: $got; expected $want"
     failures=$((failures + 1))
-  elif [ "$want_restarts" -ne 0 ] && ! grep -q "the program: wine failed to start it" <<<"$err"; then
+  elif [ "$want_restarts" -ne 0 ] && ! grep -q "a fault of wine's own start, before the program ran; running it once more" <<<"$err"; then
     echo "FAIL $name: run again without saying so; stderr: $err"
     failures=$((failures + 1))
   elif [ "$want_restarts" -eq 0 ] && grep -q "running it once more" <<<"$err"; then
@@ -67,5 +76,8 @@ case_ "wine's start-up fault: run again, and it passes"   "fault 0"     0   0 2 
 case_ "wine's start-up fault: run again, and it fails"    "fault 5"     0   5 2 1
 case_ "the fault twice in a row fails: one run again"     "fault fault" 0   1 2 1
 case_ "the fault with a code the caller expects"          "fault 0"     '0|1' 0 2 1
+case_ "a session that never starts: run again, passes"    "boot-stuck 0" 0  0 2 1
+case_ "a session that never starts, twice: fails"         "boot-stuck boot-stuck" 0 124 2 1
+case_ "a program stuck after its start is not run again"  "stuck 0"     0   124 1 0
 
 [ "$failures" -eq 0 ]
