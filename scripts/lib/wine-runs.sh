@@ -106,7 +106,7 @@ wine_waits() {
     echo "   $pid: $(for task in /proc/"$pid"/task/*; do
       cat "$task/wchan" 2>/dev/null
       echo
-    done | sort | uniq -c | awk '{printf "%s%s x%s", NR > 1 ? ", " : "", $2 == "" ? "running" : $2, $1}')"
+    done | sort | uniq -c | awk '{ if (NR > 1) printf ", "; printf "%s x%s", ($2 == "" ? "running" : $2), $1 }')"
   done
 }
 

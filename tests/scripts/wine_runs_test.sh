@@ -80,4 +80,18 @@ case_ "a session that never starts: run again, passes"    "boot-stuck 0" 0  0 2 
 case_ "a session that never starts, twice: fails"         "boot-stuck boot-stuck" 0 124 2 1
 case_ "a program stuck after its start is not run again"  "stuck 0"     0   124 1 0
 
+# What a stuck run's explanation says of a process: its threads by the
+# kernel's wait channel (here, of this shell).
+waits=$(
+  source "$root/scripts/lib/wine-runs.sh"
+  wine_pids() { echo "$$"; }
+  wine_waits 2>&1
+)
+if [[ $waits =~ ^\ \ \ [0-9]+:\ [a-z_0-9]+\ x[0-9]+(,\ [a-z_0-9]+\ x[0-9]+)*$ ]]; then
+  echo "ok   a process's waits: $waits"
+else
+  echo "FAIL a process's waits, not as expected: $waits"
+  failures=$((failures + 1))
+fi
+
 [ "$failures" -eq 0 ]
