@@ -210,12 +210,18 @@ describe('on a phone', () => {
         assertMaximised(await view(session.page), size, app);
         await session.page.screenshot({path: join(screenshots, `${picture}.png`)});
         await tapSortArrayAndOk(session.page, size, `${picture}-box.png`);
-        // Cancel, tapped, ends the program; the app window closes with it.
+        // Cancel, tapped, ends the program; the app window closes with it,
+        // now and then before the tap's last step has had its answer.
         const closed = new Promise(resolve => session.page.once('close', resolve));
-        await tapButton(session.page, 'Cancel');
+        const tapped = tapButton(session.page, 'Cancel');
         if (app) {
+          await tapped.catch(error => {
+            if (error.name !== 'TargetCloseError')
+              throw error;
+          });
           await closed;
         } else {
+          await tapped;
           await session.page.waitForFunction(() => document.body.dataset.exitCode !== undefined, {timeout: kTimeout});
           assert.equal(await session.page.evaluate(() => document.body.dataset.exitCode), '0');
         }
