@@ -340,6 +340,7 @@ public:
     }
 
     HWND Window() const { return main_; }
+    HWND Button(std::size_t index) const { return buttons_[index]; }
 
     // The keyboard goes to the foreground window: one that does not come
     // to the front says so, and what is in front instead.
@@ -348,7 +349,6 @@ public:
         if (!BringToFront(main_))
             report_.Note("the window did not come to the front in 5 s: " + DescribeDesktop(main_));
     }
-    HWND Button(std::size_t index) const { return buttons_[index]; }
 
 private:
     Report& report_;

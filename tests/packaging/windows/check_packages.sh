@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# check_packages.sh <build>: packs the built 32-bit program into the zip
+# check_packages.sh <build> <version>: packs the built 32-bit program into the zip
 # and the installer in the build folder (packaging/windows/pack.sh), as the
 # release has them, and checks both (check_zip.py, check_msi.py).
 set -uo pipefail
-build=$(realpath "$1")
+build=$(realpath "$1") version=$2
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3 # Debian's, which has python3-pefile
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 zip=$build/SortDemo-$version-win32.zip
 msi=$build/SortDemo-$version-win32.msi
 exe=$build/app/SortDemo.exe

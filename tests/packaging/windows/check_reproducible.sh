@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# check_reproducible.sh <build> <folder for a copy>: nothing of the time,
+# check_reproducible.sh <build> <folder for a copy> <version>: nothing of the time,
 # the folders or the file times of a build may reach the zip or the
 # installer. A copy of the sources (new file times, another path), built
 # and packed there (scripts/package-windows.sh), gives the same bytes as the
@@ -8,8 +8,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/../../.."
 source scripts/lib/source-copy.sh
-build=$(realpath "$1") copy=$2
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+build=$(realpath "$1") copy=$2 version=$3
 
 copy_sources "$copy"
 if ! SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) bash "$copy/scripts/package-windows.sh" >/dev/null; then

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# older_packages.sh <build> <copy>: what the installer lanes upgrade from
+# older_packages.sh <build> <copy> <version>: what the installer lanes upgrade from
 # and refuse: an older SortDemo (the copy that check_reproducible.sh built,
 # built again with a lower version, which only the version resource and the
 # packages carry), checked as the release's installer is; and a package of
@@ -7,9 +7,8 @@
 # lanes need to <build>/installers.env.
 set -uo pipefail
 cd "$(dirname "$0")/../../.."
-build=$(realpath "$1") copy=$(realpath "$2")
+build=$(realpath "$1") copy=$(realpath "$2") version=$3
 python=/usr/bin/python3
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 msi=$build/SortDemo-$version-win32.msi
 if [ ! -f "$copy/CMakeLists.txt" ] || [ ! -f "$msi" ]; then
   echo "FAIL no copy of the sources in $copy or no $msi: check_packages.sh and check_reproducible.sh come first"
