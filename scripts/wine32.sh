@@ -8,6 +8,10 @@
 #                                       (-k ends its programs, -w waits for them)
 #   wine32.sh --mode                    prints how 32-bit code runs here
 #
+# With SORTDEMO_WINE32_EMULATE=1 (for install-deps.sh too, which then
+# fetches the emulator) the code is emulated even where the kernel could
+# run it.
+#
 # The prefix is $WINEPREFIX, or build/wine32/prefix when that is unset; it
 # is a 32-bit one (WINEARCH=win32). The machine's wineserver, of the same
 # wine version, serves the 32-bit programs.
@@ -30,7 +34,9 @@ die() {
 [ -f "$dir/ready" ] && [ -x "$loader" ] ||
   die "no private 32-bit wine in build/wine32; run bash scripts/install-deps.sh"
 
-if "$loader" --version >/dev/null 2>&1; then
+# SORTDEMO_WINE32_EMULATE=1 emulates even where the kernel could run the
+# code itself, to try the emulated lane on such a machine.
+if [ -z "${SORTDEMO_WINE32_EMULATE:-}" ] && "$loader" --version >/dev/null 2>&1; then
   emulator=
 else
   emulator=$dir/qemu-i386

@@ -37,7 +37,10 @@ codename=$(debian_codename)
 
 # Can the kernel run 32-bit x86 code? Asked of the sysroot's own dynamic
 # loader, which runs without any other file.
-runs_i386() { "$sysroot/lib/i386-linux-gnu/ld-linux.so.2" --version >/dev/null 2>&1; }
+# SORTDEMO_WINE32_EMULATE=1 answers no, as scripts/wine32.sh then does.
+runs_i386() {
+  [ -z "${SORTDEMO_WINE32_EMULATE:-}" ] && "$sysroot/lib/i386-linux-gnu/ld-linux.so.2" --version >/dev/null 2>&1
+}
 
 want_stamp() {
   echo "wine32 $version with fonts-wine"
@@ -137,7 +140,11 @@ step_done
 if runs_i386; then
   say "this kernel runs 32-bit x86 code: no emulator needed"
 else
-  step "this kernel runs no 32-bit x86 code: fetching qemu-i386 from $codename-backports (about 60 MB)"
+  if [ -n "${SORTDEMO_WINE32_EMULATE:-}" ]; then
+    step "32-bit x86 code emulated (SORTDEMO_WINE32_EMULATE): fetching qemu-i386 from $codename-backports (about 60 MB)"
+  else
+    step "this kernel runs no 32-bit x86 code: fetching qemu-i386 from $codename-backports (about 60 MB)"
+  fi
   rm -rf "$apt/qemu" && mkdir -p "$apt/qemu"
   (cd "$apt/qemu" && private_apt download -qq "qemu-user:amd64/$codename-backports")
   dpkg-deb --fsys-tarfile "$apt"/qemu/qemu-user_*.deb | tar -xO ./usr/bin/qemu-i386 >"$dir/qemu-i386.new"

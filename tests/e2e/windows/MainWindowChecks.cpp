@@ -162,10 +162,13 @@ public:
                        bool fullCheck = false, const char* screenshot = nullptr)
     {
         ToFront();
+        ForegroundLog foreground;
         press();
-        const HWND box = run_.WaitForBox(main_);
+        const HWND box = run_.WaitForBox(main_, kTimeoutMs, [&foreground] { foreground.Look(); });
         if (!report_.Check(box != nullptr, label + ": a message box owned by the window appears")) {
             report_.Note("  " + DescribeDesktop(main_));
+            report_.Note("  the foreground after the press: " +
+                         (foreground.Changes().empty() ? std::string("unchanged") : foreground.Changes()));
             return;
         }
         report_.Check(!::IsWindowEnabled(main_), label + ": the window is disabled while the box is up");
@@ -347,7 +350,7 @@ public:
     void ToFront()
     {
         if (!BringToFront(main_))
-            report_.Note("the window did not come to the front in 5 s: " + DescribeDesktop(main_));
+            report_.Note("the window did not come to the front and stay there within 5 s: " + DescribeDesktop(main_));
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,12 +53,15 @@ public:
         return found;
     }
 
-    // The message box owned by `owner` (any owner if null).
-    HWND WaitForBox(HWND owner, DWORD timeoutMs = kTimeoutMs) const
+    // The message box owned by `owner` (any owner if null); `look` is
+    // called at every look for it.
+    HWND WaitForBox(HWND owner, DWORD timeoutMs = kTimeoutMs, const std::function<void()>& look = {}) const
     {
         HWND found = nullptr;
         WaitUntil(
             [&] {
+                if (look)
+                    look();
                 found = FindTopWindow(process_.dwProcessId, "#32770");
                 return found && (!owner || ::GetWindow(found, GW_OWNER) == owner);
             },

@@ -143,18 +143,6 @@ HWND FocusIn(HWND window)
     return info.hwndFocus;
 }
 
-bool BringToFront(HWND window)
-{
-    return WaitUntil(
-        [window] {
-            if (::GetForegroundWindow() == window)
-                return true;
-            ::SetForegroundWindow(window);
-            return false;
-        },
-        5000);
-}
-
 namespace {
 
 std::string Named(HWND window)
@@ -167,6 +155,33 @@ std::string Named(HWND window)
 }
 
 } // namespace
+
+bool BringToFront(HWND window)
+{
+    // Without a virtual desktop wine follows the X focus: a late focus-out
+    // from the window manager (after a box closes, say) makes the desktop
+    // the foreground for a moment, and a key sent then goes to the desktop.
+    // So the window must have stayed in front for a while, not only be so.
+    return WaitUntilSteady(
+        [window] {
+            if (::GetForegroundWindow() == window)
+                return true;
+            ::SetForegroundWindow(window);
+            return false;
+        },
+        kSettleMs, 5000);
+}
+
+void ForegroundLog::Look()
+{
+    const HWND now = ::GetForegroundWindow();
+    if (now == last_)
+        return;
+    char when[32];
+    std::snprintf(when, sizeof when, "+%llu ms ", static_cast<unsigned long long>(::GetTickCount64() - start_));
+    changes_ += (changes_.empty() ? "" : ", ") + std::string(when) + Named(now);
+    last_ = now;
+}
 
 std::string DescribeDesktop(HWND window)
 {

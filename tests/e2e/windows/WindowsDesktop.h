@@ -47,7 +47,27 @@ HWND FindTopWindow(DWORD processId, const char* className);
 
 HWND FocusIn(HWND window);
 
+// How long the foreground must stay put before a key is sent to it.
+constexpr DWORD kSettleMs = 250;
+
+// Makes `window` the foreground and waits until it has stayed so for
+// kSettleMs; false if that does not happen within 5 s.
 bool BringToFront(HWND window);
+
+// The foreground window's changes from its construction on, for a check
+// that waited in vain to say where the keyboard went meanwhile.
+class ForegroundLog {
+public:
+    ForegroundLog() : last_(::GetForegroundWindow()), start_(::GetTickCount64()) {}
+    void Look();
+    // "+N ms <window>, ..." or empty if the foreground never changed.
+    const std::string& Changes() const { return changes_; }
+
+private:
+    HWND last_;
+    ULONGLONG start_;
+    std::string changes_;
+};
 
 // What decides where the keyboard goes, for a failed check to print: the
 // foreground window, `window`'s state and frame, the focus in its thread,
