@@ -6,6 +6,31 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+# The fresh roots share nothing with the other lanes but the machine, and
+# spend much of their time waiting for the archive: they run beside the
+# other lanes from here on, in a tree and a session of their own, and their
+# output is printed when they end. Whatever way this script ends, they end
+# with it.
+fresh_pid=
+fresh_log=build/fresh-roots.log
+stop_fresh_roots() {
+  [ -n "$fresh_pid" ] || return 0
+  if kill -0 "$fresh_pid" 2>/dev/null; then
+    echo "== (the fresh roots were still running: stopped; their output so far is in $fresh_log)"
+    kill -TERM -- "-$fresh_pid" 2>/dev/null || true
+    wait "$fresh_pid" 2>/dev/null || true
+  fi
+}
+if [ -z "${SORTDEMO_IN_FRESH_ROOT:-}" ]; then
+  echo "== From nothing, beside the other lanes: the Run command, the Debian package and the Linux tests in fresh Debian 12 and 13 roots"
+  cmake --preset fresh-roots >/dev/null
+  # Its own session: a background job of a script is no group leader, so
+  # setsid makes one without forking, and $! names the group.
+  setsid ctest --preset fresh-roots >"$fresh_log" 2>&1 &
+  fresh_pid=$!
+  trap stop_fresh_roots EXIT
+fi
+
 echo "== Linux build and tests"
 cmake --preset linux
 cmake --build --preset linux
@@ -25,10 +50,17 @@ bash scripts/test-windows.sh
 echo "== Web build and tests"
 bash scripts/test-web.sh
 
-if [ -n "${SORTDEMO_IN_FRESH_ROOT:-}" ]; then
+if [ -z "$fresh_pid" ]; then
   echo "== (this is a fresh root already: no fresh roots inside it)"
 else
-  echo "== From nothing: the Run command, the Debian package and the Linux tests in fresh Debian 12 and 13 roots"
-  ctest --preset fresh-roots
+  echo "== From nothing: the fresh roots (started beside the other lanes)"
+  fresh_status=0
+  wait "$fresh_pid" || fresh_status=$?
+  fresh_pid=
+  cat "$fresh_log"
+  [ "$fresh_status" -eq 0 ] || {
+    echo "== The fresh roots failed (exit code $fresh_status)"
+    exit 1
+  }
 fi
 echo "== All tests passed"
