@@ -6,11 +6,14 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-# The fresh roots share nothing with the other lanes but the machine, and
-# spend much of their time waiting for the archive: they run beside the
-# other lanes from here on, in a tree and a session of their own, and their
-# output is printed when they end. Whatever way this script ends, they end
-# with it.
+# The fresh roots share nothing with the other lanes but the machine and
+# spend much of their time waiting for the archive, so they start first, in
+# a tree and a session of their own, while this machine's builds compile.
+# Nothing else shows a window meanwhile: X servers started side by side on
+# one machine were seen to leave a program unable to reach its own (a
+# test's program once in a run, "could not connect to display"), so every
+# lane that starts one waits until the fresh roots have ended. Their output
+# is printed then; however this script ends, they end with it.
 fresh_pid=
 fresh_log=build/fresh-roots.log
 stop_fresh_roots() {
@@ -21,8 +24,11 @@ stop_fresh_roots() {
     wait "$fresh_pid" 2>/dev/null || true
   fi
 }
-if [ -z "${SORTDEMO_IN_FRESH_ROOT:-}" ]; then
-  echo "== From nothing, beside the other lanes: the Run command, the Debian package and the Linux tests in fresh Debian 12 and 13 roots"
+if [ -n "${SORTDEMO_IN_FRESH_ROOT:-}" ]; then
+  echo "== (this is a fresh root already: no fresh roots inside it)"
+else
+  echo "== From nothing, while the builds compile: the Run command, the Debian package and the Linux tests in fresh Debian 12 and 13 roots"
+  mkdir -p build
   cmake --preset fresh-roots >/dev/null
   # Its own session: a background job of a script is no group leader, so
   # setsid makes one without forking, and $! names the group.
@@ -31,29 +37,14 @@ if [ -z "${SORTDEMO_IN_FRESH_ROOT:-}" ]; then
   trap stop_fresh_roots EXIT
 fi
 
-echo "== Linux build and tests"
-cmake --preset linux
-cmake --build --preset linux
-ctest --preset linux
+echo "== Builds: Linux, Linux under the sanitizers, Windows 32-bit and 64-bit, the web page"
+for preset in linux asan win32 win64 web; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
 
-echo "== The Debian package, from a copy of the sources built again: the same bytes"
-ctest --preset linux-reproducible
-
-echo "== Linux build and tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzer"
-cmake --preset asan
-cmake --build --preset asan
-ctest --preset asan
-
-echo "== Windows builds and tests"
-bash scripts/test-windows.sh
-
-echo "== Web build and tests"
-bash scripts/test-web.sh
-
-if [ -z "$fresh_pid" ]; then
-  echo "== (this is a fresh root already: no fresh roots inside it)"
-else
-  echo "== From nothing: the fresh roots (started beside the other lanes)"
+if [ -n "$fresh_pid" ]; then
+  echo "== The fresh roots (started before the builds)"
   fresh_status=0
   wait "$fresh_pid" || fresh_status=$?
   fresh_pid=
@@ -63,4 +54,20 @@ else
     exit 1
   }
 fi
+
+echo "== Linux tests"
+ctest --preset linux
+
+echo "== The Debian package, from a copy of the sources built again: the same bytes"
+ctest --preset linux-reproducible
+
+echo "== Linux tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzer"
+ctest --preset asan
+
+echo "== Windows tests"
+bash scripts/test-windows.sh
+
+echo "== Web tests"
+bash scripts/test-web.sh
+
 echo "== All tests passed"
