@@ -90,6 +90,8 @@ async function open(url = server.url, options = {}) {
       }
     });
   }
+  if (options.beforeLoad)
+    await page.evaluateOnNewDocument(options.beforeLoad);
   await page.goto(url, {waitUntil: options.hold ? 'domcontentloaded' : 'load'});
   return {
     release,
@@ -802,9 +804,18 @@ describe('as an app', () => {
   for (const button of [kOk, kCancel]) {
     it(`in an app window, is the window: no title bar of its own, the client area filling it; ${button} ends it and closes it`,
        async () => {
-         const session = await open(server.url, {rewrite: standalone});
+         // The size the page asks the app window for, as the client area it
+         // would give (headless chromium's window ignores the request).
+         const recordResize = () => {
+           window.resizeTo = (width, height) => {
+             window.askedClient = {width: width - (outerWidth - innerWidth), height: height - (outerHeight - innerHeight)};
+           };
+         };
+         const session = await open(server.url, {rewrite: standalone, beforeLoad: recordResize});
          const {page} = session;
          try {
+           assert.deepEqual(await page.evaluate(() => window.askedClient), kClient,
+                            'the app window is asked for the form\'s client size when it opens');
            await page.evaluate(() => { window.close = () => { window.closeAsked = true; }; });
            await waitUntilWaitingFor(page, 'events');
            const viewport = page.viewport();

@@ -210,9 +210,9 @@ var SortDemoPageLibrary = {
       var drawn = page.drawnLayout, state = record.state;
       page.drawnLayout = null;
       var grown = {width: state.width, height: state.height, controls: state.controls.map(page.bounds)};
-      state.predrawn = true;
-      var markup = page.windowMarkup(state);
-      state.predrawn = false;
+      // The markup names the size the page's rules draw, the form's, not
+      // the larger one the window has now.
+      var markup = page.windowMarkup(Object.assign({}, state, {predrawn: true, width: drawn.width, height: drawn.height}));
       Module['drawWindow'](markup, page.html(state.caption), page.drawnStyle(drawn, grown));
       page.post({kind: 3, target: page.drawnWindow});
     },
