@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those missing, and
-# (for everything) prepares the private 32-bit wine in build/wine32 that runs
-# the 32-bit Windows program (scripts/lib/wine32-prepare.sh: nothing of it
-# is installed machine-wide).
+# (for everything, and for the Windows lane) prepares the private 32-bit
+# wine in build/wine32 that runs the 32-bit Windows program
+# (scripts/lib/wine32-prepare.sh: nothing of it is installed machine-wide).
 # Idempotent: a second run installs nothing and makes no network call.
 # The same names serve Debian 12 and 13; where a release names a package by
 # a version (the clang runtime), the name is read off the archive.
@@ -11,6 +11,9 @@
 #                           also with no display (scripts/run.sh)
 #   install-deps.sh linux   the linux preset: the program and all its tests
 #   install-deps.sh deb     what building the Debian package takes
+#   install-deps.sh windows the Windows lane (scripts/test-windows.sh): the
+#                           MinGW builds, wine64 and wine's Tahoma, a private
+#                           X server for the runs, and the private 32-bit wine
 #   install-deps.sh web     what building the web page and testing it in a browser takes
 #   install-deps.sh bench   what scripts/bench.sh takes; the Windows side's
 #                           packages too when they can be had (it is skipped
@@ -40,6 +43,10 @@ deb_build=(dpkg-dev file)
 debian_package=("${deb_build[@]}" lintian desktop-file-utils appstream zip)
 # Windows builds, their checks and their runs
 windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 python3-pefile msitools wixl python3-olefile)
+# their tests: the zip checks' refusals (zip), and the runs under wine:
+# wine's Tahoma, a private X server with openbox, the screenshots cut down
+# and compared
+windows_tests=(zip fonts-wine xvfb xauth openbox imagemagick)
 # the benchmarks: Google Benchmark, callgrind, sway for the start-up on
 # Wayland; wine and the compiler of the bare Win32 program for the Windows side
 bench=(libbenchmark-dev valgrind sway nlohmann-json3-dev)
@@ -61,13 +68,14 @@ case "${1:-all}" in
     packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}" "${wayland_tests[@]}" "${a11y_tests[@]}" valgrind
       "${debian_package[@]}")
     ;;
+  windows) packages=("${build[@]}" "${windows[@]}" "${windows_tests[@]}") ;;
   web) packages=("${web[@]}") ;;
   bench)
     packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}" "${bench[@]}")
     optional=("${bench_windows[@]}")
     ;;
   *)
-    echo "usage: $0 [all|run|linux|deb|bench|web]" >&2
+    echo "usage: $0 [all|run|linux|deb|windows|bench|web]" >&2
     exit 2
     ;;
 esac
@@ -138,6 +146,6 @@ if [[ " ${packages[*]} " == *" clang "* ]]; then
   install_packages required "libclang-rt-${clang_major#clang-}-dev"
 fi
 
-if [ "${1:-all}" = all ]; then
-  bash "$(dirname "$0")/lib/wine32-prepare.sh"
-fi
+case "${1:-all}" in
+  all | windows) bash "$(dirname "$0")/lib/wine32-prepare.sh" ;;
+esac

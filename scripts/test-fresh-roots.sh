@@ -8,6 +8,11 @@
 #     screenshot (copied to build/fresh-roots/<release>-run.png);
 #   - on the releases in FRESH_ROOTS_LINUX_TESTS (default trixie, the one
 #     this machine is not): the linux preset's build and its whole ctest;
+#   - on the releases in FRESH_ROOTS_WINDOWS_TESTS (default trixie): the
+#     Windows lane under the release's own wine (scripts/test-windows.sh,
+#     the lanes of FRESH_ROOTS_WINDOWS_LANES, default "64 32": both
+#     programs end to end with their font and resolution checks, and their
+#     pictures compared);
 #   - the Debian package built there, installed by apt into a second fresh
 #     root of the same release (apt takes its dependencies from the
 #     archive), started from its desktop entry's Exec on this machine's
@@ -23,6 +28,8 @@ source scripts/lib/x11-windows.sh
 releases=("$@")
 [ ${#releases[@]} -ne 0 ] || releases=(bookworm trixie)
 linux_tests=" ${FRESH_ROOTS_LINUX_TESTS:-trixie} "
+windows_tests=" ${FRESH_ROOTS_WINDOWS_TESTS:-trixie} "
+windows_lanes=${FRESH_ROOTS_WINDOWS_LANES:-64 32}
 out=$PWD/build/fresh-roots
 clone="/root/Sort Demo"
 mkdir -p "$out"
@@ -104,6 +111,14 @@ for release in "${releases[@]}"; do
     step "the linux preset's build and tests"
     in_root "$root" 'bash scripts/install-deps.sh linux && cmake --preset linux >/dev/null &&
       cmake --build --preset linux && ctest --preset linux' || fail "the linux preset's tests"
+    step_done
+  fi
+
+  if [[ "$windows_tests" == *" $release "* ]]; then
+    step "the Windows lane under $release's wine (lanes: $windows_lanes)"
+    in_root "$root" "bash scripts/install-deps.sh windows &&
+      SORTDEMO_WINDOWS_LANES=$(printf %q "$windows_lanes") bash scripts/test-windows.sh" ||
+      fail "the Windows lane (lanes: $windows_lanes)"
     step_done
   fi
 

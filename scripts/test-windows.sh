@@ -29,6 +29,14 @@ lanes=${SORTDEMO_WINDOWS_LANES:-64 msi64 32 msi32}
 repeat=${SORTDEMO_WINDOWS_REPEAT:-1}
 selected() { [[ " $lanes " == *" $1 "* ]]; }
 
+# Which wines run the lanes, for the log: the releases ship different ones.
+if selected 64 || selected msi64; then
+  echo "== wine64: $(/usr/lib/wine/wine64 --version)"
+fi
+if selected 32 || selected msi32; then
+  echo "== 32-bit wine: $(bash scripts/wine32.sh --version) ($(bash scripts/wine32.sh --mode))"
+fi
+
 echo "== Windows builds"
 for preset in win32 win64; do
   cmake --preset "$preset" >/dev/null
