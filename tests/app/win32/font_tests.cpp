@@ -8,6 +8,7 @@
 // The layer first: it names some constants as <wingdi.h> does, whose later
 // macros then shadow them with the same values.
 #include "tests/app/win32/OpenMainForm.h"
+#include "tests/support/MainForm.h"
 #include "tests/support/Report.h"
 #include "ui/core/Application.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr char kFace[] = "Tahoma";
+const std::string kFace(main_form::kForm.font.name);
 
 // What the system made of one button's font.
 struct RealizedFont {
@@ -91,6 +92,7 @@ int main()
                      label + ": the font file behind it is of the family " + kFace + " (\"" + font.family + "\")");
         ++buttons;
     }
-    report.Check(buttons == 3, "three buttons (" + std::to_string(buttons) + ")");
+    report.Check(buttons == static_cast<int>(main_form::kButtons.size()),
+                 std::to_string(main_form::kButtons.size()) + " buttons (" + std::to_string(buttons) + ")");
     return report.Finish();
 }
