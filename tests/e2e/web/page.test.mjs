@@ -535,6 +535,27 @@ describe('ending', () => {
     });
   }
 
+  it('says that the program stopped when its code does not compile, and keeps the drawn window', async () => {
+    const context = await chromium.browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setRequestInterception(true);
+      page.on('request', request => {
+        if (new URL(request.url()).pathname.endsWith('.wasm'))
+          request.respond({status: 200, contentType: 'application/wasm', body: Buffer.from('not a module')});
+        else
+          request.continue();
+      });
+      await page.goto(server.url, {waitUntil: 'load'});
+      await page.waitForFunction(() => document.body.dataset.aborted !== undefined, {timeout: kTimeout});
+      assert.match(await page.$eval('#status', status => status.hidden ? '' : status.textContent),
+                   /^The program stopped: CompileError/);
+      assert.equal(await page.$$eval('.sortdemo-window[data-predrawn]', windows => windows.length), 1);
+    } finally {
+      await context.close();
+    }
+  });
+
   it('shows the error of a broken form description, opens no window, and exits with 1', async () => {
     const session = await open(brokenServer.url);
     const {page} = session;
