@@ -11,12 +11,14 @@
 // it). The parts' means add up to the mean span; medians are shown beside.
 // Prints markdown.
 //   node web_trace.mjs <page folder> [runs] [variant...]
-// Variants (all by default): ours (as built), no-preloads (without the
-// two <link rel=preload>), no-manifest-icon (without the manifest and icon
-// <link>s), script-file (the inline script moved to a file of the page's),
-// loader-after-paint (the program's loader started once the first paint is
-// reported), no-shadow (the window without its shadow), bare-head (without the preloads, manifest and icon, the script in
-// a file).
+// Variants (all by default): ours (as built), head-preloads (the program's
+// two files preloaded from the head, as the page once did), worker-at-load
+// (the service worker registered at the load event, as the page once did),
+// no-manifest-icon (without the manifest and icon <link>s), script-file (the
+// inline script moved to a file of the page's), loader-after-paint (the
+// program's code fetched once the first paint is reported), no-shadow (the
+// window without its shadow), bare-head (without the manifest and icon, the
+// script in a file).
 
 import {mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -36,24 +38,34 @@ const here = dirname(fileURLToPath(import.meta.url));
 const categories = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'loading', 'blink.user_timing',
                     'navigation', 'toplevel', 'v8.execute', 'blink', 'cc', 'benchmark'];
 
-// The page's head changed, as the issue's bisection changed it.
-const withoutPreloads = html => html.replace(/<link rel="preload"[^>]*>\n?/g, '');
+// The page changed, one part at a time.
 const withoutManifestAndIcon = html => html.replace(/<link rel="(manifest|icon)"[^>]*>\n?/g, '');
+// Asks for the program's code with the document: preloads of its two files in the head.
+function withHeadPreloads(html) {
+  const build = html.match(/var build = '([0-9a-f]+)';/)[1];
+  return html.replace('<style>', `<link rel="preload" href="sortdemo.js?build=${build}" as="script">\n` +
+    `<link rel="preload" href="sortdemo.wasm?build=${build}" as="fetch" type="application/wasm" crossorigin>\n<style>`);
+}
 function withScriptInFile(html, files) {
   const [whole, code] = html.match(/<script>([\s\S]*?)<\/script>/);
   files['start.js'] = code;
   return html.replace(whole, '<script src="start.js"></script>').replace(/ 'sha256-[^']*'(?=[^;]* 'wasm-unsafe-eval')/, '');
 }
-// The program's loader started once the first paint is reported, instead of
-// two frames after the script runs.
-function withLoaderAfterPaint(html) {
-  const waitForFrames = 'requestAnimationFrame(function () { requestAnimationFrame(function () { setTimeout(start, 0); }); });';
-  if (!html.includes(waitForFrames))
-    throw new Error('the page no longer starts its loader two frames on');
-  return keepPolicy(html.replace(waitForFrames, 'new PerformanceObserver(function (list, observer) { ' +
-    'if (list.getEntriesByName(\'first-contentful-paint\').length) { observer.disconnect(); start(); } ' +
-    '}).observe({type: \'paint\', buffered: true});'));
+const firstFrame = 'requestAnimationFrame(function () { setTimeout(start, 0); });';
+function replaced(html, what, by, missing) {
+  if (!html.includes(what))
+    throw new Error(missing);
+  return keepPolicy(html.replace(what, by));
 }
+// The program's code fetched once the first paint is reported, instead of
+// once the first frame's work is done.
+const withLoaderAfterPaint = html => replaced(html, firstFrame, 'new PerformanceObserver(function (list, observer) { ' +
+  'if (list.getEntriesByName(\'first-contentful-paint\').length) { observer.disconnect(); start(); } ' +
+  '}).observe({type: \'paint\', buffered: true});', 'the page no longer fetches its code after the first frame');
+// The service worker registered at the load event.
+const withWorkerAtLoad = html => replaced(html, 'var keptForOffline = false;',
+  'var keptForOffline = false; window.addEventListener(\'load\', function () { keepForOffline(); });',
+  'the page no longer registers its worker through keepForOffline');
 // The window drawn without its shadow, which the rasterizer blurs.
 function withoutShadow(html) {
   const shadow = /box-shadow: [^;}]*;? ?/;
@@ -63,12 +75,13 @@ function withoutShadow(html) {
 }
 const variants = {
   'ours': html => html,
-  'no-preloads': withoutPreloads,
+  'head-preloads': withHeadPreloads,
+  'worker-at-load': withWorkerAtLoad,
   'no-manifest-icon': withoutManifestAndIcon,
   'script-file': withScriptInFile,
   'loader-after-paint': withLoaderAfterPaint,
   'no-shadow': withoutShadow,
-  'bare-head': (html, files) => withScriptInFile(withoutManifestAndIcon(withoutPreloads(html)), files),
+  'bare-head': (html, files) => withScriptInFile(withoutManifestAndIcon(html), files),
 };
 const chosen = process.argv.slice(4).length ? process.argv.slice(4) : Object.keys(variants);
 for (const name of chosen) {

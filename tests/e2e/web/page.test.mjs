@@ -57,7 +57,8 @@ after(async () => {
 // program's code is held back until session.release() (the page as it is
 // before the program runs); `options.rewrite(html)`: the page is served
 // changed so; `options.context`: a browser context to use instead of a new
-// (incognito) one.
+// (incognito) one. `options.hold` may be a pattern of the paths to hold
+// back instead of the program's two files.
 async function open(url = server.url, options = {}) {
   const context = options.context || await chromium.browser.createBrowserContext();
   const page = await context.newPage();
@@ -83,7 +84,7 @@ async function open(url = server.url, options = {}) {
         const response = await fetch(request.url());
         request.respond({status: 200, contentType: 'text/html; charset=utf-8',
                          body: keepPolicy(options.rewrite(await response.text()))});
-      } else if (holding && /\.(js|wasm)$/.test(path)) {
+      } else if (holding && (options.hold instanceof RegExp ? options.hold : /\.(js|wasm)$/).test(path)) {
         held.push(request);
       } else {
         request.continue();
@@ -536,6 +537,27 @@ describe('ending', () => {
     });
   }
 
+  it('says that the program stopped when its code does not compile, and keeps the drawn window', async () => {
+    const context = await chromium.browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setRequestInterception(true);
+      page.on('request', request => {
+        if (new URL(request.url()).pathname.endsWith('.wasm'))
+          request.respond({status: 200, contentType: 'application/wasm', body: Buffer.from('not a module')});
+        else
+          request.continue();
+      });
+      await page.goto(server.url, {waitUntil: 'load'});
+      await page.waitForFunction(() => document.body.dataset.aborted !== undefined, {timeout: kTimeout});
+      assert.match(await page.$eval('#status', status => status.hidden ? '' : status.textContent),
+                   /^The program stopped: CompileError/);
+      assert.equal(await page.$$eval('.sortdemo-window[data-predrawn]', windows => windows.length), 1);
+    } finally {
+      await context.close();
+    }
+  });
+
   it('shows the error of a broken form description, opens no window, and exits with 1', async () => {
     const session = await open(brokenServer.url);
     const {page} = session;
@@ -747,6 +769,25 @@ describe('as an app', () => {
       assert.equal(seen.meta, seen.titleBar);
     } finally {
       await session.close();
+    }
+  });
+
+  it('registers its worker once the program has started, not while its code is on its way', async () => {
+    // The loader runs and the load event fires; the compiled code is held back.
+    const ownServer = await serveFolder(pageFolder);
+    const session = await open(ownServer.url, {hold: /\.wasm$/});
+    const {page} = session;
+    try {
+      await page.waitForFunction(() => document.readyState === 'complete' && window.Module.calledRun === undefined,
+                                 {timeout: kTimeout});
+      await new Promise(resolve => setTimeout(resolve, 500));
+      assert.equal(await page.evaluate(() => navigator.serviceWorker.getRegistration().then(Boolean)), false);
+      session.release();
+      await waitUntilWaitingFor(page, 'events');
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: kTimeout});
+    } finally {
+      await session.close();
+      await ownServer.close();
     }
   });
 

@@ -87,6 +87,9 @@ var SortDemoPageLibrary = {
     setWaiting: function(what) {
       if (SortDemoPage.desktop)
         SortDemoPage.desktop.dataset.waitingFor = what;
+      // The page hears when the program waits for the user.
+      if (what && Module['onWaiting'])
+        Module['onWaiting']();
     },
 
     // The one maker of a window's markup. The program's windows are made
