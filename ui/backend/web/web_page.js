@@ -377,6 +377,17 @@ var SortDemoPageLibrary = {
       record.client.querySelectorAll('[data-predrawn]').forEach(function(control) { control.remove(); });
     }
     record.root.hidden = false;
+    // The size the window shows at may not be the one the program set (the
+    // page maximises it on a small screen): the program hears of it now,
+    // not only when the resize observer is next given a turn, which a page
+    // that draws no frame (in the background, say) may not give it for a
+    // long while.
+    var shown = record.state, client = record.client;
+    if (client.clientWidth !== shown.width || client.clientHeight !== shown.height) {
+      shown.width = client.clientWidth;
+      shown.height = client.clientHeight;
+      page.post({kind: 2, target: id, width: shown.width, height: shown.height});
+    }
     // A hidden element takes no focus: the button chosen before the window
     // showed gets it now.
     if (record.focus)
