@@ -11,6 +11,7 @@ import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
 import {keepPolicy, launchChromium, reportPolicyViolations, serveFolder} from './browser.mjs';
+import {buttonChild, mainForm} from './main_form.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
 const brokenPageFolder = process.env.SORTDEMO_WEB_BROKEN_PAGE;
@@ -20,7 +21,6 @@ if (!pageFolder || !brokenPageFolder || !rebuiltPageFolder || !screenshots)
   throw new Error('set SORTDEMO_WEB_PAGE, SORTDEMO_WEB_BROKEN_PAGE, SORTDEMO_WEB_REBUILT_PAGE and SORTDEMO_WEB_SCREENSHOTS');
 
 // The main form as every lane's tests expect it.
-const mainForm = JSON.parse(readFileSync(new URL('../../support/main_form.json', import.meta.url), 'utf8'));
 const kCaption = mainForm.form.caption;
 const kClient = {width: mainForm.form.clientWidth, height: mainForm.form.clientHeight};
 // The buttons as the form places them, in tab order, by their captions; all
@@ -635,7 +635,7 @@ describe('before the program runs', () => {
       const devtools = await page.createCDPSession();
       const sortArray = async () => (await devtools.send('Runtime.evaluate', {returnByValue: true, expression: `
         (button => button && JSON.stringify(button.getBoundingClientRect()))(
-          document.querySelector('.sortdemo-window:not([hidden]) .sortdemo-client > button:nth-child(3)'))`})).result.value;
+          document.querySelector('.sortdemo-window:not([hidden]) .sortdemo-client > ${buttonChild('btnSoftArray')}'))`})).result.value;
       let area;
       for (const start = Date.now(); !area && Date.now() - start < kTimeout;)
         area = await sortArray();

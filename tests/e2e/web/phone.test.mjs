@@ -7,11 +7,12 @@
 //   SORTDEMO_WEB_PAGE=build/web SORTDEMO_WEB_SCREENSHOTS=... node --test phone.test.mjs
 
 import assert from 'node:assert/strict';
-import {mkdirSync, readFileSync} from 'node:fs';
+import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
 import {launchChromium, reportPolicyViolations, serveFolder} from './browser.mjs';
+import {mainForm} from './main_form.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
 const screenshots = process.env.SORTDEMO_WEB_SCREENSHOTS;
@@ -21,7 +22,6 @@ if (!pageFolder || !screenshots)
 // The form as the tests expect it (tests/support/main_form.json): its client
 // area and its buttons in tab order, anchored top and right; Tahoma at 8
 // points, 11 pixels at 96 dpi.
-const mainForm = JSON.parse(readFileSync(new URL('../../support/main_form.json', import.meta.url), 'utf8'));
 const kClient = {width: mainForm.form.clientWidth, height: mainForm.form.clientHeight};
 const kButtons = mainForm.buttons.map(({caption, left, top, width, height}) => ({name: caption, left, top, width, height}));
 assert.ok(mainForm.buttons.every(({anchors}) => anchors.join() === 'akTop,akRight'), 'the tests expect top-right anchors');
