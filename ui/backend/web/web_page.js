@@ -84,6 +84,17 @@ var SortDemoPageLibrary = {
         SortDemoPage.post(event);
     },
 
+    // Window `id`'s client area is on the page at this size: the program
+    // hears of it if it is not the size it set or heard of last.
+    clientShownAt: function(id, width, height) {
+      var state = SortDemoPage.elements[id].state;
+      if (width === state.width && height === state.height)
+        return;
+      state.width = width;
+      state.height = height;
+      SortDemoPage.post({kind: 2, target: id, width: width, height: height});
+    },
+
     setWaiting: function(what) {
       if (SortDemoPage.desktop)
         SortDemoPage.desktop.dataset.waitingFor = what;
@@ -289,12 +300,7 @@ var SortDemoPageLibrary = {
       if (root.hidden)
         return;
       var box = entries[entries.length - 1].contentRect;
-      var width = Math.round(box.width), height = Math.round(box.height);
-      if (width === state.width && height === state.height)
-        return;
-      state.width = width;
-      state.height = height;
-      page.post({kind: 2, target: id, width: width, height: height});
+      page.clientShownAt(id, Math.round(box.width), Math.round(box.height));
     });
     record.observer.observe(record.client);
     return id;
@@ -382,12 +388,7 @@ var SortDemoPageLibrary = {
     // not only when the resize observer is next given a turn, which a page
     // that draws no frame (in the background, say) may not give it for a
     // long while.
-    var shown = record.state, client = record.client;
-    if (client.clientWidth !== shown.width || client.clientHeight !== shown.height) {
-      shown.width = client.clientWidth;
-      shown.height = client.clientHeight;
-      page.post({kind: 2, target: id, width: shown.width, height: shown.height});
-    }
+    page.clientShownAt(id, record.client.clientWidth, record.client.clientHeight);
     // A hidden element takes no focus: the button chosen before the window
     // showed gets it now.
     if (record.focus)
