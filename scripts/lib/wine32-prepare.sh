@@ -140,11 +140,9 @@ step_done
 if runs_i386; then
   say "this kernel runs 32-bit x86 code: no emulator needed"
 else
-  if [ -n "${SORTDEMO_WINE32_EMULATE:-}" ]; then
-    step "32-bit x86 code emulated (SORTDEMO_WINE32_EMULATE): fetching qemu-i386 from $codename-backports (about 60 MB)"
-  else
-    step "this kernel runs no 32-bit x86 code: fetching qemu-i386 from $codename-backports (about 60 MB)"
-  fi
+  why="this kernel runs no 32-bit x86 code"
+  [ -z "${SORTDEMO_WINE32_EMULATE:-}" ] || why="32-bit x86 code emulated (SORTDEMO_WINE32_EMULATE)"
+  step "$why: fetching qemu-i386 from $codename-backports (about 60 MB)"
   rm -rf "$apt/qemu" && mkdir -p "$apt/qemu"
   (cd "$apt/qemu" && private_apt download -qq "qemu-user:amd64/$codename-backports")
   dpkg-deb --fsys-tarfile "$apt"/qemu/qemu-user_*.deb | tar -xO ./usr/bin/qemu-i386 >"$dir/qemu-i386.new"
