@@ -1,19 +1,12 @@
 #include "Win32Button.h"
 
 #include "Win32Form.h"
-#include "ui/core/Exception.h"
 
 namespace ui::win32 {
 
 Win32ButtonPeer::Win32ButtonPeer(Win32FormPeer& form, backend::ButtonEvents& events)
-    : Win32ControlPeer(form, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON), events_(events)
+    : Win32ControlPeer(form, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, &FollowFocus), events_(events)
 {
-    // A window procedure put in front of the class's, rather than a
-    // comctl32 subclass: wine's comctl32 keeps a subclass in a window
-    // property, which costs every message the button gets two round trips
-    // to wine's server.
-    if (!::SetWindowLongPtrW(Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FollowFocus)))
-        throw Exception(LastErrorMessage("cannot follow the focus of a button"));
 }
 
 // Calls only the system, which throws nothing, so nothing can escape.
@@ -25,9 +18,7 @@ LRESULT CALLBACK Win32ButtonPeer::FollowFocus(HWND window, UINT message, WPARAM 
         ::SendMessageW(window, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     else if (message == WM_KILLFOCUS)
         ::SendMessageW(window, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-    // Then as the class does: the procedure every BUTTON window starts with.
-    const auto classProc = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(window, GCLP_WNDPROC));
-    return ::CallWindowProcW(classProc, window, message, wParam, lParam);
+    return ::CallWindowProcW(ClassProc(window), window, message, wParam, lParam);
 }
 
 void Win32ButtonPeer::Command(WORD code) noexcept

@@ -11,7 +11,6 @@ public:
     Win32ButtonPeer(Win32FormPeer& form, backend::ButtonEvents& events);
 
     void Command(WORD code) noexcept override;
-    bool DefaultWhenFocused() const override { return true; }
 
 private:
     static LRESULT CALLBACK FollowFocus(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
