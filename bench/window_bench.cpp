@@ -245,6 +245,7 @@ void Measure(const Program& program, e2e::Desktop& screen, e2e::WindowWatcher& w
 
         std::optional<double> pressToBox;
         std::optional<double> pressToBoxCpu;
+        double releasedAt = -1; // s on the steady clock, for matching a system-wide profile
         const std::optional<Point> offset = ClientOffset(screen, window->window);
         if (!offset) {
             problems.push_back("the window's position could not be read");
@@ -254,6 +255,7 @@ void Measure(const Program& program, e2e::Desktop& screen, e2e::WindowWatcher& w
             const Clock::time_point released =
                 TimedClick(screen, watcher, window->window, {offset->x + button.x, offset->y + button.y},
                            [&] { cpuAtRelease = TreeCpuMs(child.Pid(), program.server); });
+            releasedAt = std::chrono::duration<double>(released.time_since_epoch()).count();
             const auto box = watcher.WaitForTransient(window->window, released + std::chrono::seconds(10));
             if (!box) {
                 problems.push_back("no box within 10 s of the press");
@@ -274,9 +276,11 @@ void Measure(const Program& program, e2e::Desktop& screen, e2e::WindowWatcher& w
             problems.push_back("ended with " + e2e::DescribeWaitStatus(*status));
 
         if (samples && verbose)
-            std::fprintf(stderr, "  %s: start-up %.1f ms, press to box %.2f ms, peak %.1f MiB (started at %.3f s)\n",
+            std::fprintf(stderr,
+                         "  %s: start-up %.1f ms, press to box %.2f ms, peak %.1f MiB (started at %.6f s, released "
+                         "at %.6f s)\n",
                          program.label.c_str(), startUp, pressToBox.value_or(-1), peakKiB.value_or(-1) / 1024.0,
-                         std::chrono::duration<double>(child.Started().time_since_epoch()).count());
+                         std::chrono::duration<double>(child.Started().time_since_epoch()).count(), releasedAt);
         if (samples) {
             samples->startUpMs.push_back(startUp);
             if (pressToBox)
