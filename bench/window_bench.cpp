@@ -8,11 +8,14 @@
 //                 --win-ours EXE --win-bare-like EXE --win-bare EXE]
 //                [--wine32-script PATH --wineprefix32 DIR --win32-ours EXE
 //                 --win32-bare-like EXE --win32-bare EXE]
+//                [--win-other EXE] [--win32-other EXE]
 //                [--log-dir DIR] [--verbose]
 // The Windows programs are compared with the bare Win32 window built like
 // them (manifest, version resource, common controls): the 64-bit ones under
 // wine64, the 32-bit ones under the 32-bit wine that the script runs (the
-// project's wine32.sh). The plain bare window is measured beside them.
+// project's wine32.sh). The plain bare window is measured beside them, and
+// with --win-other (--win32-other) another build of the program, for
+// figures before and after a change taken in the same rounds.
 #include "Stats.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Desktop.h"
@@ -242,6 +245,7 @@ void Measure(const Program& program, e2e::Desktop& screen, e2e::WindowWatcher& w
 
         std::optional<double> pressToBox;
         std::optional<double> pressToBoxCpu;
+        double releasedAt = -1; // s on the steady clock, for matching a system-wide profile
         const std::optional<Point> offset = ClientOffset(screen, window->window);
         if (!offset) {
             problems.push_back("the window's position could not be read");
@@ -251,6 +255,7 @@ void Measure(const Program& program, e2e::Desktop& screen, e2e::WindowWatcher& w
             const Clock::time_point released =
                 TimedClick(screen, watcher, window->window, {offset->x + button.x, offset->y + button.y},
                            [&] { cpuAtRelease = TreeCpuMs(child.Pid(), program.server); });
+            releasedAt = std::chrono::duration<double>(released.time_since_epoch()).count();
             const auto box = watcher.WaitForTransient(window->window, released + std::chrono::seconds(10));
             if (!box) {
                 problems.push_back("no box within 10 s of the press");
@@ -271,9 +276,11 @@ void Measure(const Program& program, e2e::Desktop& screen, e2e::WindowWatcher& w
             problems.push_back("ended with " + e2e::DescribeWaitStatus(*status));
 
         if (samples && verbose)
-            std::fprintf(stderr, "  %s: start-up %.1f ms, press to box %.2f ms, peak %.1f MiB (started at %.3f s)\n",
+            std::fprintf(stderr,
+                         "  %s: start-up %.1f ms, press to box %.2f ms, peak %.1f MiB (started at %.6f s, released "
+                         "at %.6f s)\n",
                          program.label.c_str(), startUp, pressToBox.value_or(-1), peakKiB.value_or(-1) / 1024.0,
-                         std::chrono::duration<double>(child.Started().time_since_epoch()).count());
+                         std::chrono::duration<double>(child.Started().time_since_epoch()).count(), releasedAt);
         if (samples) {
             samples->startUpMs.push_back(startUp);
             if (pressToBox)
@@ -324,6 +331,8 @@ struct Options {
     std::string win32Ours;
     std::string win32BareLike;
     std::string win32Bare;
+    std::string winOther;
+    std::string win32Other;
     std::string logDirectory = ".";
 };
 
@@ -346,6 +355,8 @@ Options Parse(int argc, char** argv)
         {"--win32-ours", &o.win32Ours},
         {"--win32-bare-like", &o.win32BareLike},
         {"--win32-bare", &o.win32Bare},
+        {"--win-other", &o.winOther},
+        {"--win32-other", &o.win32Other},
     };
     for (int i = 1; i < argc; i += 2) {
         const std::string name = argv[i];
@@ -383,8 +394,11 @@ std::string WindowsSkipReason(const Options& o, bool is32)
         return o.wine32Script.empty() ? "no 32-bit wine given" : o.wine32Script + " is not there";
     if (!is32 && !Exists(o.wine))
         return "wine64 is not installed";
-    for (const std::string* exe : is32 ? std::vector{&o.win32Ours, &o.win32BareLike, &o.win32Bare}
-                                       : std::vector{&o.winOurs, &o.winBareLike, &o.winBare}) {
+    std::vector<const std::string*> exes = is32 ? std::vector{&o.win32Ours, &o.win32BareLike, &o.win32Bare}
+                                                : std::vector{&o.winOurs, &o.winBareLike, &o.winBare};
+    if (const std::string& other = is32 ? o.win32Other : o.winOther; !other.empty())
+        exes.push_back(&other);
+    for (const std::string* exe : exes) {
         if (!Exists(*exe))
             return exe->empty() ? "no Windows build given" : *exe + " has not been built";
     }
@@ -584,9 +598,10 @@ int Main(int argc, char** argv)
         const std::string* ours;
         const std::string* like;
         const std::string* plain;
+        const std::string* other;
     };
     const Architecture architectures[] = {
-        {false, "64-bit", "wine64", {o.wine}, o.wineprefix, &o.winOurs, &o.winBareLike, &o.winBare},
+        {false, "64-bit", "wine64", {o.wine}, o.wineprefix, &o.winOurs, &o.winBareLike, &o.winBare, &o.winOther},
         {true,
          "32-bit",
          "32-bit wine",
@@ -594,7 +609,8 @@ int Main(int argc, char** argv)
          o.wineprefix32,
          &o.win32Ours,
          &o.win32BareLike,
-         &o.win32Bare},
+         &o.win32Bare,
+         &o.win32Other},
     };
     for (const Architecture& a : architectures) {
         std::string skip = WindowsSkipReason(o, a.is32);
@@ -626,6 +642,10 @@ int Main(int argc, char** argv)
                                 o.logDirectory + "/bare_win32_like" + tag + ".log", server});
             programs.push_back({"bare Win32 window, plain" + where, with(*a.plain), wineEnvironment,
                                 o.logDirectory + "/bare_win32" + tag + ".log", server});
+            if (!a.other->empty()) {
+                programs.push_back({"SortDemo.exe, the other build" + where, with(*a.other), wineEnvironment,
+                                    o.logDirectory + "/sortdemo_other" + tag + ".log", server});
+            }
         } catch (const std::exception& e) {
             skips.push_back(std::string(a.name) + ": " + e.what());
         }

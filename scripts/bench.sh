@@ -8,7 +8,9 @@
 # build/win64/app/SortDemo.exe and wine64 are there, the 32-bit one under
 # the 32-bit wine of scripts/wine32.sh when build/win32/app/SortDemo.exe and
 # build/wine32 are there (build them with the win64 and win32 presets, and
-# prepare build/wine32 with scripts/install-deps.sh, first).
+# prepare build/wine32 with scripts/install-deps.sh, first). BENCH_WIN_OTHER
+# and BENCH_WIN32_OTHER name another build of the 64-bit and 32-bit program
+# to measure in the same rounds (before and after a change).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -166,6 +168,9 @@ wineserver=/usr/lib/wine/wineserver64
 wine_prefix() { # wine_prefix <prefix> <bits> <wine...>
   (export WINEPREFIX=$1 WINEARCH=win$2 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" &&
     shift 2 && prepare_wine_prefix "$@") || echo "The wine prefix $1 could not be prepared."
+  # A new prefix's server, with no display, outlives its wineboot for a
+  # while; the benchmark's own server and desktop must serve its runs.
+  WINEPREFIX=$1 timeout 60 "$wineserver" -w || WINEPREFIX=$1 "$wineserver" -k || true
 }
 if [ -x "$wine" ]; then
   wine_prefix "$build/wineprefix" 64 "$wine"
@@ -179,6 +184,9 @@ if [ -f "$root/build/wine32/ready" ]; then
     --win32-ours "$root/build/win32/app/SortDemo.exe" --win32-bare-like "$bin/bare_win32_32_like_ours.exe"
     --win32-bare "$bin/bare_win32_32.exe")
 fi
+# Another build of the program in the same rounds, for before and after a change.
+[ -n "${BENCH_WIN_OTHER:-}" ] && window_args+=(--win-other "$BENCH_WIN_OTHER")
+[ -n "${BENCH_WIN32_OTHER:-}" ] && window_args+=(--win32-other "$BENCH_WIN32_OTHER")
 "$bin/window_bench" "${window_args[@]}" 2>"$logs/window_bench.log" | record
 [ "${PIPESTATUS[0]}" -eq 0 ] || echo "The window benchmark failed: $(tail -1 "$logs/window_bench.log")"
 

@@ -1,8 +1,8 @@
 // The Win32 back end in process: the main form at one screen resolution
 // after another, as Windows moves a window with WM_DPICHANGED when it
 // crosses to a monitor of another scale, and a form designed at 144 pixels
-// per inch shown at 96. Prints each check and the totals; exits 1 if any
-// check failed.
+// per inch shown at 96, and one whose window is asked for before it is
+// shown. Prints each check and the totals; exits 1 if any check failed.
 
 // The layer first: it names some constants as <wingdi.h> does, whose later
 // macros then shadow them with the same values.
@@ -277,6 +277,35 @@ int main()
         report.Check(FontHeightOf(children[0]) == at->fontHeight, label + ": font height " +
                                                                       std::to_string(FontHeightOf(children[0])) +
                                                                       ", expected " + std::to_string(at->fontHeight));
+    }
+
+    // Asked for its window before it is ever shown, as a box it owns would
+    // ask: the window comes whole, hidden, with its button placed, named
+    // and in the form's font at the system's resolution.
+    if (known) {
+        const AtDpi& atSystem = main_form::At(systemDpi);
+        auto* unshown = ui::TComponent::Create<ui::TForm>(application, "TForm", noHandlers, designedAt144);
+        const std::string label = "designed at 144, its window asked for before it shows, at " +
+                                  std::to_string(systemDpi) + " dpi";
+        const HWND window = unshown->Handle();
+        report.Check(window && !::IsWindowVisible(window), label + ": a hidden window");
+        const SIZE client = ClientSizeOf(window);
+        report.Check(client.cx == atSystem.clientWidth && client.cy == atSystem.clientHeight,
+                     label + ": client area " + Describe(SIZE{atSystem.clientWidth, atSystem.clientHeight}) + " (" +
+                         Describe(client) + ")");
+        const std::vector<HWND> children = ChildrenOf(window);
+        if (report.Check(children.size() == 1, label + ": one button (" + std::to_string(children.size()) + ")")) {
+            char caption[16] = {};
+            ::GetWindowTextA(children[0], caption, sizeof caption);
+            report.Check(std::string(caption) == "OK", label + ": its caption is OK (\"" + caption + "\")");
+            const RECT ok = BoundsIn(children[0], window);
+            const RECT expectedOk = RectOf(atSystem.buttons[okIndex]);
+            report.Check(::EqualRect(&ok, &expectedOk) != 0,
+                         label + ": OK at " + Describe(ok) + ", expected " + Describe(expectedOk));
+            report.Check(FontHeightOf(children[0]) == atSystem.fontHeight,
+                         label + ": font height " + std::to_string(FontHeightOf(children[0])) + ", expected " +
+                             std::to_string(atSystem.fontHeight));
+        }
     }
 
     return report.Finish();

@@ -233,7 +233,7 @@ public:
                                           CaptionOf(step.focus) + "\""))
                 report_.Note("  " + DescribeDesktop(main_));
             // The focused button alone looks like the default, as in a
-            // dialog; its subclass sets that as the focus arrives.
+            // dialog; its window procedure sets that as the focus arrives.
             const bool defaultFollows = WaitUntil(
                 [&] {
                     for (std::size_t i = 0; i < kButtonCount; ++i) {

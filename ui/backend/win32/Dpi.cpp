@@ -18,6 +18,7 @@ DpiApi::DpiApi()
     // user32 is loaded for as long as the program runs.
     const HMODULE user32 = ::GetModuleHandleA("user32.dll");
     getDpiForWindow_ = Lookup<GetDpiForWindowFn>(user32, "GetDpiForWindow");
+    getDpiForSystem_ = Lookup<GetDpiForSystemFn>(user32, "GetDpiForSystem");
     adjustWindowRectExForDpi_ = Lookup<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi");
 }
 
@@ -28,6 +29,20 @@ int DpiApi::WindowDpi(HWND window) const
             return static_cast<int>(dpi);
     }
     // Before per-monitor resolutions, one resolution served every window.
+    return ScreenDpi();
+}
+
+int DpiApi::SystemDpi() const
+{
+    if (getDpiForSystem_) {
+        if (const UINT dpi = getDpiForSystem_())
+            return static_cast<int>(dpi);
+    }
+    return ScreenDpi();
+}
+
+int DpiApi::ScreenDpi()
+{
     int dpi = 0;
     if (const HDC screen = ::GetDC(nullptr)) {
         dpi = ::GetDeviceCaps(screen, LOGPIXELSY);

@@ -31,14 +31,23 @@ public:
     // The resolution `window` is drawn at: its monitor's when the program is
     // per-monitor aware, else the system's.
     int WindowDpi(HWND window) const;
+    // The system's resolution: that of the monitor a window opens on by
+    // default, unless the monitors' scales changed since the user signed in.
+    int SystemDpi() const;
     // The window rectangle around `client` with the frame drawn at `dpi`.
     RECT WindowRectFor(RECT client, DWORD style, DWORD exStyle, int dpi) const;
 
 private:
+    // What the screen's device context gives, the one resolution there was
+    // before per-monitor ones.
+    static int ScreenDpi();
+
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    using GetDpiForSystemFn = UINT(WINAPI*)();
     using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 
     GetDpiForWindowFn getDpiForWindow_ = nullptr;
+    GetDpiForSystemFn getDpiForSystem_ = nullptr;
     AdjustWindowRectExForDpiFn adjustWindowRectExForDpi_ = nullptr;
 };
 

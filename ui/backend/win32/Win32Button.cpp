@@ -1,33 +1,24 @@
 #include "Win32Button.h"
 
 #include "Win32Form.h"
-#include "ui/core/Exception.h"
 
 namespace ui::win32 {
 
 Win32ButtonPeer::Win32ButtonPeer(Win32FormPeer& form, backend::ButtonEvents& events)
-    : Win32ControlPeer(form, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON), events_(events)
+    : Win32ControlPeer(form, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, &FollowFocus), events_(events)
 {
-    if (!::SetWindowSubclass(Window(), &SubclassProc, 0, 0))
-        throw Exception("cannot follow the focus of a button");
-}
-
-Win32ButtonPeer::~Win32ButtonPeer()
-{
-    ::RemoveWindowSubclass(Window(), &SubclassProc, 0);
 }
 
 // Calls only the system, which throws nothing, so nothing can escape.
-LRESULT CALLBACK Win32ButtonPeer::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                               DWORD_PTR) noexcept
+LRESULT CALLBACK Win32ButtonPeer::FollowFocus(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
     // A dialog makes the focused push button its default; a plain window
     // does not, so the button does it for itself.
     if (message == WM_SETFOCUS)
-        ::SendMessageA(window, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        ::SendMessageW(window, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     else if (message == WM_KILLFOCUS)
-        ::SendMessageA(window, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-    return ::DefSubclassProc(window, message, wParam, lParam);
+        ::SendMessageW(window, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    return ::CallWindowProcW(ClassProc(window), window, message, wParam, lParam);
 }
 
 void Win32ButtonPeer::Command(WORD code) noexcept

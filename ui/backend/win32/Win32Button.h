@@ -9,14 +9,11 @@ namespace ui::win32 {
 class Win32ButtonPeer final : public Win32ControlPeer {
 public:
     Win32ButtonPeer(Win32FormPeer& form, backend::ButtonEvents& events);
-    ~Win32ButtonPeer() override;
 
     void Command(WORD code) noexcept override;
-    bool DefaultWhenFocused() const override { return true; }
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                         DWORD_PTR data) noexcept;
+    static LRESULT CALLBACK FollowFocus(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
     backend::ButtonEvents& events_;
 };

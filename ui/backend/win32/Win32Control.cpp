@@ -5,23 +5,42 @@
 
 namespace ui::win32 {
 
-Win32ControlPeer::Win32ControlPeer(Win32FormPeer& form, const char* windowClass, DWORD style)
-    : form_(form), controlId_(form.NextControlId())
+Win32ControlPeer::Win32ControlPeer(Win32FormPeer& form, const char* windowClass, DWORD style, FocusProc followFocus)
+    : form_(form), windowClass_(windowClass), style_(style), followFocus_(followFocus),
+      controlId_(form.NextControlId())
 {
-    // Each new child goes below its siblings, so creation order is tab order.
-    window_.reset(::CreateWindowExA(0, windowClass, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, form_.Window(),
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId_)), form_.Instance(),
-                                    nullptr));
-    if (!window_)
-        throw Exception(LastErrorMessage(std::string("cannot create a control of class ") + windowClass));
-    if (form_.Font())
-        SetFont(form_.Font());
     form_.AddControl(*this);
 }
 
 Win32ControlPeer::~Win32ControlPeer()
 {
     form_.RemoveControl(*this);
+}
+
+void Win32ControlPeer::MakeWindow()
+{
+    if (window_)
+        return;
+    const RECT device = form_.Scale().ToDevice(bounds_);
+    // Each new child goes below its siblings, so creation order is tab order.
+    window_.reset(::CreateWindowExA(0, windowClass_, caption_.c_str(), WS_CHILD | WS_VISIBLE | style_, device.left,
+                                    device.top, device.right - device.left, device.bottom - device.top, form_.Window(),
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId_)), form_.Instance(),
+                                    nullptr));
+    if (!window_)
+        throw Exception(LastErrorMessage(std::string("cannot create a control of class ") + windowClass_));
+    if (form_.Font())
+        SetFont(form_.Font(), ::IsWindowVisible(form_.Window()) != FALSE);
+    // A window procedure put in front of the class's, rather than a
+    // comctl32 subclass: wine keeps a subclass in a window property, which
+    // costs every message the control gets two round trips to its server.
+    if (followFocus_ && !::SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(followFocus_)))
+        throw Exception(LastErrorMessage(std::string("cannot follow the focus of a control of class ") + windowClass_));
+}
+
+WNDPROC Win32ControlPeer::ClassProc(HWND window)
+{
+    return reinterpret_cast<WNDPROC>(::GetClassLongPtrW(window, GCLP_WNDPROC));
 }
 
 void Win32ControlPeer::SetBounds(const TRect& bounds)
@@ -32,6 +51,8 @@ void Win32ControlPeer::SetBounds(const TRect& bounds)
 
 void Win32ControlPeer::ApplyBounds()
 {
+    if (!window_)
+        return;
     const RECT device = form_.Scale().ToDevice(bounds_);
     ::SetWindowPos(window_.get(), nullptr, device.left, device.top, device.right - device.left,
                    device.bottom - device.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -39,17 +60,20 @@ void Win32ControlPeer::ApplyBounds()
 
 void Win32ControlPeer::SetCaption(const std::string& caption)
 {
-    ::SetWindowTextA(window_.get(), caption.c_str());
+    caption_ = caption;
+    if (window_)
+        ::SetWindowTextA(window_.get(), caption_.c_str());
 }
 
 void Win32ControlPeer::SetFocus()
 {
-    form_.FocusControl(window_.get());
+    form_.FocusControl(*this);
 }
 
-void Win32ControlPeer::SetFont(HFONT font)
+void Win32ControlPeer::SetFont(HFONT font, bool redraw)
 {
-    ::SendMessageA(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (window_)
+        ::SendMessageA(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
 }
 
 } // namespace ui::win32

@@ -10,15 +10,51 @@
 namespace ui::win32 {
 
 Win32FormPeer::Win32FormPeer(Win32Toolkit& toolkit, backend::FormEvents& events, HWND owner)
-    : toolkit_(toolkit), events_(events)
+    : toolkit_(toolkit), events_(events), owner_(owner)
 {
+    scale_.device = toolkit_.Dpi().SystemDpi();
+}
+
+backend::WindowId Win32FormPeer::Id() const
+{
+    // Making the window changes nothing the form sees of this peer, only
+    // that the system has the window; a peer is never const itself.
+    const_cast<Win32FormPeer*>(this)->MakeWindow();
+    return reinterpret_cast<backend::WindowId>(window_.get());
+}
+
+void Win32FormPeer::MakeWindow()
+{
+    if (window_)
+        return;
+    // At the size it is to have at the resolution it most likely opens at,
+    // the system's, where it is placed by default.
+    int width = CW_USEDEFAULT;
+    int height = 0;
+    if (clientSet_) {
+        const RECT frame = FrameFor(client_);
+        width = frame.right - frame.left;
+        height = frame.bottom - frame.top;
+    }
     // WM_NCCREATE stores the window in window_.
-    ::CreateWindowExA(kExStyle, toolkit_.FormClassName(), "", kStyle, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, owner,
-                      nullptr, toolkit_.Instance(), this);
+    ::CreateWindowExA(kExStyle, toolkit_.FormClassName(), caption_.c_str(), kStyle, CW_USEDEFAULT, 0, width, height,
+                      owner_, nullptr, toolkit_.Instance(), this);
     if (!window_)
         throw Exception(LastErrorMessage("cannot create a window"));
-    scale_.device = toolkit_.Dpi().WindowDpi(window_.get());
     created_ = true;
+    // Its monitor may have another.
+    if (const int dpi = toolkit_.Dpi().WindowDpi(window_.get()); dpi != scale_.device) {
+        scale_.device = dpi;
+        if (clientSet_)
+            ApplyClientSize();
+    }
+    ApplyFont();
+    for (Win32ControlPeer* control : controls_)
+        control->MakeWindow();
+    if (focusControl_) {
+        focus_ = focusControl_->Window();
+        focusControl_ = nullptr;
+    }
 }
 
 Win32FormPeer::~Win32FormPeer()
@@ -180,20 +216,28 @@ void Win32FormPeer::OnEraseBackground(HDC dc)
 
 void Win32FormPeer::SetCaption(const std::string& caption)
 {
-    ::SetWindowTextA(window_.get(), caption.c_str());
+    caption_ = caption;
+    if (window_)
+        ::SetWindowTextA(window_.get(), caption_.c_str());
 }
 
 void Win32FormPeer::SetClientSize(TSize size)
 {
     client_ = size;
     clientSet_ = true;
-    ApplyClientSize();
+    if (window_)
+        ApplyClientSize();
+}
+
+RECT Win32FormPeer::FrameFor(TSize client) const
+{
+    const RECT area{0, 0, scale_.ToDevice(client.Width), scale_.ToDevice(client.Height)};
+    return toolkit_.Dpi().WindowRectFor(area, kStyle, kExStyle, scale_.device);
 }
 
 void Win32FormPeer::ApplyClientSize()
 {
-    const RECT client{0, 0, scale_.ToDevice(client_.Width), scale_.ToDevice(client_.Height)};
-    const RECT frame = toolkit_.Dpi().WindowRectFor(client, kStyle, kExStyle, scale_.device);
+    const RECT frame = FrameFor(client_);
     ::SetWindowPos(window_.get(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -207,7 +251,8 @@ void Win32FormPeer::SetColor(TColor color)
         customBrush_.reset(::CreateSolidBrush(ToColorRef(color)));
         background_ = customBrush_ ? customBrush_.get() : ::GetSysColorBrush(COLOR_BTNFACE);
     }
-    ::InvalidateRect(window_.get(), nullptr, TRUE);
+    if (window_)
+        ::InvalidateRect(window_.get(), nullptr, TRUE);
 }
 
 void Win32FormPeer::SetFont(const TFont& font, int pixelsPerInch)
@@ -227,6 +272,8 @@ void Win32FormPeer::SetFont(const TFont& font, int pixelsPerInch)
 
 void Win32FormPeer::Rescale()
 {
+    if (!window_)
+        return;
     ApplyFont();
     for (Win32ControlPeer* control : controls_)
         control->ApplyBounds();
@@ -236,19 +283,21 @@ void Win32FormPeer::Rescale()
 
 void Win32FormPeer::ApplyFont()
 {
-    if (!fontSet_)
+    if (!fontSet_ || !window_)
         return;
     // The text colour of standard buttons follows the system's visual
     // style; other controls take Font.Color (ControlColors).
     UniqueFont created = ToNativeFont(fontSpec_, scale_);
+    const bool onScreen = ::IsWindowVisible(window_.get()) != FALSE;
     for (Win32ControlPeer* control : controls_)
-        control->SetFont(created.get());
+        control->SetFont(created.get(), onScreen);
     // The old font goes only once no control uses it.
     font_ = std::move(created);
 }
 
 void Win32FormPeer::Show()
 {
+    MakeWindow();
     // The first showing takes the state the program was started with
     // (normal, minimized or maximized).
     ::ShowWindow(window_.get(), shownBefore_ ? SW_SHOW : SW_SHOWDEFAULT);
@@ -258,26 +307,36 @@ void Win32FormPeer::Show()
 
 void Win32FormPeer::Hide()
 {
-    ::ShowWindow(window_.get(), SW_HIDE);
+    if (window_)
+        ::ShowWindow(window_.get(), SW_HIDE);
 }
 
 void Win32FormPeer::AddControl(Win32ControlPeer& control)
 {
+    if (window_)
+        control.MakeWindow();
     controls_.push_back(&control);
 }
 
 void Win32FormPeer::RemoveControl(Win32ControlPeer& control)
 {
     std::erase(controls_, &control);
-    if (focus_ == control.Window())
+    if (focusControl_ == &control)
+        focusControl_ = nullptr;
+    if (focus_ && focus_ == control.Window())
         focus_ = nullptr;
 }
 
-void Win32FormPeer::FocusControl(HWND control)
+void Win32FormPeer::FocusControl(Win32ControlPeer& control)
 {
-    focus_ = control;
+    if (!control.Window()) {
+        focusControl_ = &control;
+        return;
+    }
+    focusControl_ = nullptr;
+    focus_ = control.Window();
     if (::IsWindowVisible(window_.get()) && ::GetActiveWindow() == window_.get())
-        ::SetFocus(control);
+        ::SetFocus(focus_);
 }
 
 } // namespace ui::win32
