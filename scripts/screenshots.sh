@@ -14,11 +14,17 @@ root=$PWD
 shots=$root/docs/screenshots
 mkdir -p "$shots"
 
-# The web tests leave web-window.png and web-box.png in build/web/screenshots.
+# The web tests leave these in build/web/screenshots: the window and its box
+# on a desktop, and on a phone (portrait; landscape with the box).
 web_shots() {
   bash scripts/test-web.sh >/dev/null
   for name in web-window web-box; do
     convert "build/web/screenshots/$name.png" -strip +dither -colors 128 "PNG8:$shots/$name.png"
+    echo "$shots/$name.png ($(stat -c %s "$shots/$name.png") bytes)"
+  done
+  # Too many shades in the box's shadow for a palette of 128.
+  for name in web-phone-portrait web-phone-landscape-box; do
+    cp "build/web/screenshots/$name.png" "$shots/$name.png"
     echo "$shots/$name.png ($(stat -c %s "$shots/$name.png") bytes)"
   done
 }
