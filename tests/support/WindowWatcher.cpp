@@ -31,7 +31,13 @@ bool WindowWatcher::Next(XEvent& event, Clock::time_point& at, Clock::time_point
             at = readAt_;
             return true;
         }
+        // Flushing reads what has come in too (Xlib on XCB does), and what
+        // it read came in at about this moment, not at the last poll's.
         XFlush(display_);
+        if (XQLength(display_) > 0) {
+            readAt_ = Clock::now();
+            continue;
+        }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             return false;
