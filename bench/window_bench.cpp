@@ -8,7 +8,7 @@
 //                 --win-ours EXE --win-bare-like EXE --win-bare EXE]
 //                [--wine32-script PATH --wineprefix32 DIR --win32-ours EXE
 //                 --win32-bare-like EXE --win32-bare EXE]
-//                [--win-other EXE] [--win32-other EXE]
+//                [--win-other EXE] [--win32-other EXE] [--wine-cpu N]
 //                [--log-dir DIR] [--verbose]
 // The Windows programs are compared with the bare Win32 window built like
 // them (manifest, version resource, common controls): the 64-bit ones under
@@ -16,6 +16,13 @@
 // project's wine32.sh). The plain bare window is measured beside them, and
 // with --win-other (--win32-other) another build of the program, for
 // figures before and after a change taken in the same rounds.
+//
+// A Windows program's every call into wine's server is a round trip to
+// another process; with the two on different CPUs each costs a wake-up
+// across CPUs, and a run's time depends on where the scheduler put them
+// (the runs fall in two groups some 2 ms apart). --wine-cpu N keeps wine's
+// server and every Windows program on CPU N, so that each run pays the same
+// for them and the Windows figures have one group.
 #include "Stats.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Desktop.h"
@@ -333,6 +340,7 @@ struct Options {
     std::string win32Bare;
     std::string winOther;
     std::string win32Other;
+    std::string wineCpu;
     std::string logDirectory = ".";
 };
 
@@ -357,6 +365,7 @@ Options Parse(int argc, char** argv)
         {"--win32-bare", &o.win32Bare},
         {"--win-other", &o.winOther},
         {"--win32-other", &o.win32Other},
+        {"--wine-cpu", &o.wineCpu},
     };
     for (int i = 1; i < argc; i += 2) {
         const std::string name = argv[i];
@@ -405,6 +414,15 @@ std::string WindowsSkipReason(const Options& o, bool is32)
     return {};
 }
 
+// `command`, kept on the CPU that --wine-cpu names (taskset runs it in its
+// own process, so its pid is the command's).
+std::vector<std::string> OnWineCpu(const Options& o, std::vector<std::string> command)
+{
+    if (!o.wineCpu.empty())
+        command.insert(command.begin(), {"taskset", "-c", o.wineCpu});
+    return command;
+}
+
 // The wine session the Windows programs share: a prefix of their own made
 // once, and a server and desktop kept up between runs as a Windows session
 // keeps them.
@@ -415,7 +433,7 @@ public:
                 const std::vector<std::string>& environment, const std::string& log)
         : wineserver_(o.wineserver), environment_(environment), log_(log)
     {
-        server_.emplace(Spawn({wineserver_, "-f", "-p"}, environment_, log_));
+        server_.emplace(Spawn(OnWineCpu(o, {wineserver_, "-f", "-p"}), environment_, log_));
         ChildProcess boot(Spawn(With(wine, {"wineboot", "--init"}), environment_, log_));
         const auto status = boot.WaitForExit(std::chrono::minutes(3));
         if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
@@ -601,11 +619,11 @@ int Main(int argc, char** argv)
         const std::string* other;
     };
     const Architecture architectures[] = {
-        {false, "64-bit", "wine64", {o.wine}, o.wineprefix, &o.winOurs, &o.winBareLike, &o.winBare, &o.winOther},
+        {false, "64-bit", "wine64", OnWineCpu(o, {o.wine}), o.wineprefix, &o.winOurs, &o.winBareLike, &o.winBare, &o.winOther},
         {true,
          "32-bit",
          "32-bit wine",
-         {"/bin/bash", o.wine32Script},
+         OnWineCpu(o, {"/bin/bash", o.wine32Script}),
          o.wineprefix32,
          &o.win32Ours,
          &o.win32BareLike,

@@ -10,7 +10,10 @@
 # build/wine32 are there (build them with the win64 and win32 presets, and
 # prepare build/wine32 with scripts/install-deps.sh, first). BENCH_WIN_OTHER
 # and BENCH_WIN32_OTHER name another build of the 64-bit and 32-bit program
-# to measure in the same rounds (before and after a change).
+# to measure in the same rounds (before and after a change). BENCH_WINE_CPU
+# keeps wine's server and the Windows programs on that one CPU (see
+# bench/window_bench.cpp); run the whole script under taskset with one more
+# CPU for the rest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -187,6 +190,7 @@ fi
 # Another build of the program in the same rounds, for before and after a change.
 [ -n "${BENCH_WIN_OTHER:-}" ] && window_args+=(--win-other "$BENCH_WIN_OTHER")
 [ -n "${BENCH_WIN32_OTHER:-}" ] && window_args+=(--win32-other "$BENCH_WIN32_OTHER")
+[ -n "${BENCH_WINE_CPU:-}" ] && window_args+=(--wine-cpu "$BENCH_WINE_CPU")
 "$bin/window_bench" "${window_args[@]}" 2>"$logs/window_bench.log" | record
 [ "${PIPESTATUS[0]}" -eq 0 ] || echo "The window benchmark failed: $(tail -1 "$logs/window_bench.log")"
 
