@@ -11,21 +11,12 @@
 # 64 runs the programs under wine64, 32 under scripts/wine32.sh. The first
 # EXE is a build of bench/bare_win32.cpp: it also holds wine's desktop.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-bits=$1 runs=$2 out=$3
-shift 3
-source "$root/scripts/lib/private-x.sh"
-source "$root/scripts/lib/x11-windows.sh"
-source "$root/scripts/lib/wine-prefix.sh"
-
+source "$(dirname "$0")/wine_bench_start.sh"
 if [ "$bits" = 64 ]; then
-  wine=(/usr/lib/wine/wine64) wineserver=(/usr/lib/wine/wineserver)
+  wineserver=(/usr/lib/wine/wineserver)
 else
-  wine=(bash "$root/scripts/wine32.sh") wineserver=(bash "$root/scripts/wine32.sh" --wineserver)
+  wineserver=(bash "$root/scripts/wine32.sh" --wineserver)
 fi
-mkdir -p "$out"
-export WINEPREFIX=$out/prefix$bits WINEARCH=win$bits WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 relayed="comctl32.InitCommonControlsEx;user32.RegisterClassA;user32.RegisterClassExA;user32.CreateWindowExA"
 relayed+=";user32.ShowWindow;user32.UpdateWindow;user32.MessageBoxA"
 

@@ -13,24 +13,9 @@
 # 64 runs the programs under wine64, 32 under scripts/wine32.sh. The first
 # EXE is a build of bench/bare_win32.cpp: it also holds wine's desktop.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-bits=$1 runs=$2 out=$3
-shift 3
-source "$root/scripts/lib/private-x.sh"
-source "$root/scripts/lib/x11-windows.sh"
-source "$root/scripts/lib/wine-prefix.sh"
-
-if [ "$bits" = 64 ]; then
-  wine=(/usr/lib/wine/wine64)
-else
-  wine=(bash "$root/scripts/wine32.sh")
-fi
+source "$(dirname "$0")/wine_bench_start.sh"
 wineserver=/usr/lib/wine/wineserver64
 [ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-export WINEPREFIX=$out/prefix$bits WINEARCH=win$bits WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 log=$out/server$bits.log marks=$out/marks$bits
 
 cleanup() {
