@@ -13,6 +13,7 @@ import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
 import {chromiumVersion, launchChromium, serveFolder} from '../../tests/e2e/web/browser.mjs';
+import {buttonChild} from '../../tests/e2e/web/main_form.mjs';
 
 const pageFolder = process.argv[2];
 const runs = Number(process.argv[3] || 11);
@@ -24,10 +25,11 @@ if (!pageFolder) {
 const here = dirname(fileURLToPath(import.meta.url));
 
 // Each page: where it is, the window that counts as shown, the button that
-// opens the box, and whether its program must be idle before a press.
+// opens the box (ours: Sort array, where the tests' picture of the main form
+// puts it), and whether its program must be idle before a press.
 const pages = {
   ours: {name: 'SortDemo page (WebAssembly)', window: '.sortdemo-window:not([hidden])',
-         button: '.sortdemo-client button:nth-child(3)', idle: true},
+         button: `.sortdemo-client > ${buttonChild('btnSoftArray')}`, idle: true},
   bare: {name: 'bare page: one button and a <dialog>', window: '.window', button: '#press', idle: false},
 };
 if (otherFolder)
