@@ -185,6 +185,13 @@ for (const key of keys) {
               `${summary(column(key, 'clickToOpen'))} | ${summary(column(key, 'pressToFrame'))} |`);
 }
 
+// The paint's time comes in steps of a frame's part, which medians keep:
+// means beside them, for changes smaller than a step.
+const mean = values => values.reduce((sum, value) => sum + value, 0) / values.length;
+console.log();
+console.log('Means (ms), first paint with the window / interactive: ' +
+            keys.map(key => `${pages[key].name} ${mean(column(key, 'firstPaint')).toFixed(1)} / ` +
+                            `${mean(column(key, 'interactive')).toFixed(1)}`).join('; ') + '.');
 console.log();
 console.log('Where the page\'s start-up goes (medians, ms): the window, drawn into index.html, in the document at ' +
             `${median(column('ours', 'inDocument')).toFixed(1)} and first painted at ` +
