@@ -13,6 +13,7 @@ import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
 import {chromiumVersion, launchChromium, serveFolder} from '../../tests/e2e/web/browser.mjs';
+import {buttonChild} from '../../tests/e2e/web/main_form.mjs';
 
 const pageFolder = process.argv[2];
 const runs = Number(process.argv[3] || 11);
@@ -24,10 +25,11 @@ if (!pageFolder) {
 const here = dirname(fileURLToPath(import.meta.url));
 
 // Each page: where it is, the window that counts as shown, the button that
-// opens the box, and whether its program must be idle before a press.
+// opens the box (ours: Sort array, where the tests' picture of the main form
+// puts it), and whether its program must be idle before a press.
 const pages = {
   ours: {name: 'SortDemo page (WebAssembly)', window: '.sortdemo-window:not([hidden])',
-         button: '.sortdemo-client button:nth-child(3)', idle: true},
+         button: `.sortdemo-client > ${buttonChild('btnSoftArray')}`, idle: true},
   bare: {name: 'bare page: one button and a <dialog>', window: '.window', button: '#press', idle: false},
 };
 if (otherFolder)
@@ -183,6 +185,13 @@ for (const key of keys) {
               `${summary(column(key, 'clickToOpen'))} | ${summary(column(key, 'pressToFrame'))} |`);
 }
 
+// The paint's time comes in steps of a frame's part, which medians keep:
+// means beside them, for changes smaller than a step.
+const mean = values => values.reduce((sum, value) => sum + value, 0) / values.length;
+console.log();
+console.log('Means (ms), first paint with the window / interactive: ' +
+            keys.map(key => `${pages[key].name} ${mean(column(key, 'firstPaint')).toFixed(1)} / ` +
+                            `${mean(column(key, 'interactive')).toFixed(1)}`).join('; ') + '.');
 console.log();
 console.log('Where the page\'s start-up goes (medians, ms): the window, drawn into index.html, in the document at ' +
             `${median(column('ours', 'inDocument')).toFixed(1)} and first painted at ` +

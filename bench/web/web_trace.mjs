@@ -14,7 +14,9 @@
 // Variants (all by default): ours (as built), head-preloads (the program's
 // two files preloaded from the head, as the page once did), worker-at-load
 // (the service worker registered at the load event, as the page once did),
-// no-manifest-icon (without the manifest and icon <link>s), script-file (the
+// icon-in-head (the tab's icon named in the head, asked for at the load
+// event, as the page once did), no-manifest-icon (without the manifest and
+// icon <link>s, the icon's named by the page too), script-file (the
 // inline script moved to a file of the page's), loader-after-paint (the
 // program's code fetched once the first paint is reported), no-shadow (the
 // window without its shadow), bare-head (without the manifest and icon, the
@@ -39,7 +41,8 @@ const categories = ['devtools.timeline', 'disabled-by-default-devtools.timeline'
                     'navigation', 'toplevel', 'v8.execute', 'blink', 'cc', 'benchmark'];
 
 // The page changed, one part at a time.
-const withoutManifestAndIcon = html => html.replace(/<link rel="(manifest|icon)"[^>]*>\n?/g, '');
+const withoutManifestAndIcon = html => keepPolicy(html.replace(/<link rel="(manifest|icon)"[^>]*>\n?/g, '')
+  .replace('var iconShown = false;', 'var iconShown = true;'));
 // Asks for the program's code with the document: preloads of its two files in the head.
 function withHeadPreloads(html) {
   const build = html.match(/var build = '([0-9a-f]+)';/)[1];
@@ -73,8 +76,16 @@ function withoutShadow(html) {
     throw new Error('the page draws no shadow');
   return keepPolicy(html.replace(shadow, ''));
 }
+// The tab's icon named in the head, which the browser asks for at the load
+// event, as the page once did, instead of by the page once the program waits.
+const withIconInHead = html => replaced(
+  replaced(html, '<link rel="manifest" href="manifest.webmanifest">',
+           '<link rel="manifest" href="manifest.webmanifest">\n<link rel="icon" href="icons/192.png">',
+           'the page names no manifest'),
+  'var iconShown = false;', 'var iconShown = true;', 'the page no longer names its icon through showIcon');
 const variants = {
   'ours': html => html,
+  'icon-in-head': withIconInHead,
   'head-preloads': withHeadPreloads,
   'worker-at-load': withWorkerAtLoad,
   'no-manifest-icon': withoutManifestAndIcon,

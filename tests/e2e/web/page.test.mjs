@@ -244,6 +244,22 @@ async function shoot(page, selector, name) {
   });
 }
 
+// The tab's icon as the page names it: the size of the picture it loads,
+// null while the page names none.
+function tabIcon(page) {
+  return page.evaluate(() => {
+    const links = document.querySelectorAll('link[rel="icon"]');
+    if (links.length === 0)
+      return null;
+    return new Promise((resolve, reject) => {
+      const image = new Image();
+      image.onload = () => resolve({count: links.length, size: `${image.naturalWidth}x${image.naturalHeight}`});
+      image.onerror = () => reject(new Error(`the icon ${links[0].href} does not load`));
+      image.src = links[0].href;
+    });
+  });
+}
+
 // Lets anything the page queued run its course: two animation frames.
 function settle(page) {
   return page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
@@ -772,7 +788,8 @@ describe('as an app', () => {
     }
   });
 
-  it('registers its worker once the program has started, not while its code is on its way', async () => {
+  it('names its tab\'s icon and registers its worker once the program has started, not while its code is on its way',
+     async () => {
     // The loader runs and the load event fires; the compiled code is held back.
     const ownServer = await serveFolder(pageFolder);
     const session = await open(ownServer.url, {hold: /\.wasm$/});
@@ -782,9 +799,11 @@ describe('as an app', () => {
                                  {timeout: kTimeout});
       await new Promise(resolve => setTimeout(resolve, 500));
       assert.equal(await page.evaluate(() => navigator.serviceWorker.getRegistration().then(Boolean)), false);
+      assert.equal(await tabIcon(page), null, 'no icon asked for before the program runs');
       session.release();
       await waitUntilWaitingFor(page, 'events');
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: kTimeout});
+      assert.deepEqual(await tabIcon(page), {count: 1, size: '192x192'});
     } finally {
       await session.close();
       await ownServer.close();
@@ -801,6 +820,8 @@ describe('as an app', () => {
       assert.equal((await waitForBox(page)).text, kMessage);
       await page.keyboard.press('Enter');
       await waitForNoBox(page);
+      await page.waitForFunction(() => document.querySelector('link[rel="icon"]'), {timeout: kTimeout});
+      assert.deepEqual(await tabIcon(page), {count: 1, size: '192x192'}, 'the tab\'s icon from the worker');
     });
   });
 

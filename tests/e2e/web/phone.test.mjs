@@ -73,6 +73,7 @@ async function openOnPhone(size, {app = false, hold = false} = {}) {
       errors.push(message.text());
   });
   await reportPolicyViolations(page);
+  await page.evaluateOnNewDocument(`(${recordFirstWait})(${seenInPage})`);
   await page.emulate({viewport: phone(size),
                       userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
                                  'Chrome/156.0.0.0 Mobile Safari/537.36'});
@@ -112,26 +113,42 @@ async function waitUntilIdle(page) {
 }
 
 // What the person sees: the viewport, whether the page scrolls sideways or is
-// zoomed, the window's and title bar's boxes, and the buttons.
+// zoomed, the window's and title bar's boxes, and the buttons. Run in the page.
+function seenInPage() {
+  const window_ = document.querySelector('.sortdemo-window');
+  const client = window_.querySelector('.sortdemo-client').getBoundingClientRect();
+  const title = window_.querySelector('.sortdemo-titlebar').getBoundingClientRect();
+  return {
+    viewport: {width: innerWidth, height: innerHeight},
+    scrollWidth: document.documentElement.scrollWidth,
+    scale: visualViewport.scale,
+    window: window_.getBoundingClientRect().toJSON(),
+    titleBar: title.height,
+    client: client.toJSON(),
+    buttons: [...window_.querySelectorAll('.sortdemo-client button')].map(button => ({
+      name: button.textContent,
+      area: button.getBoundingClientRect().toJSON(),
+      fontSize: getComputedStyle(button).fontSize,
+    })),
+  };
+}
+
 function view(page) {
-  return page.evaluate(() => {
-    const window_ = document.querySelector('.sortdemo-window');
-    const client = window_.querySelector('.sortdemo-client').getBoundingClientRect();
-    const title = window_.querySelector('.sortdemo-titlebar').getBoundingClientRect();
-    return {
-      viewport: {width: innerWidth, height: innerHeight},
-      scrollWidth: document.documentElement.scrollWidth,
-      scale: visualViewport.scale,
-      window: window_.getBoundingClientRect().toJSON(),
-      titleBar: title.height,
-      client: client.toJSON(),
-      buttons: [...window_.querySelectorAll('.sortdemo-client button')].map(button => ({
-        name: button.textContent,
-        area: button.getBoundingClientRect().toJSON(),
-        fontSize: getComputedStyle(button).fontSize,
-      })),
-    };
-  });
+  return page.evaluate(seenInPage);
+}
+
+// What the person sees when the program first waits for the user, before
+// the page has drawn another frame: the size the window was shown at has
+// reached the program by then, not only with the next frame's resize
+// observer (which an app window's page, its code served by the worker, may
+// draw after the program has laid the buttons out for the form's size).
+function recordFirstWait(seen) {
+  new MutationObserver((_, observer) => {
+    if (document.getElementById('desktop')?.dataset.waitingFor === 'events') {
+      observer.disconnect();
+      window.__seenAtFirstWait = seen();
+    }
+  }).observe(document, {subtree: true, attributes: true, attributeFilter: ['data-waiting-for']});
 }
 
 // The window fills the screen, under its title bar in a tab and without one
@@ -207,6 +224,7 @@ describe('on a phone', () => {
     it(`${name}: the window takes the screen, the buttons answer taps, the box opens on the screen`, async () => {
       const session = await openOnPhone(size, {app});
       try {
+        assertMaximised(await session.page.evaluate(() => window.__seenAtFirstWait), size, app);
         assertMaximised(await view(session.page), size, app);
         await session.page.screenshot({path: join(screenshots, `${picture}.png`)});
         await tapSortArrayAndOk(session.page, size, `${picture}-box.png`);

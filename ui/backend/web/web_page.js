@@ -486,25 +486,36 @@ var SortDemoPageLibrary = {
   },
 
   // Waits for the user's next input and writes it to `out`, a PageEvent:
-  // kind, target id, width, height.
+  // kind, target id, width, height. An event already queued (a click kept
+  // from before the program ran, the size a window was shown at) is taken
+  // at once: the program is suspended (its stack unwound, and rewound when
+  // the event comes) only when there is none.
   sortdemo_page_wait_event__deps: ['$SortDemoPage'],
   sortdemo_page_wait_event: function(out) {
-    return Asyncify.handleAsync(async function() {
+    return Asyncify.handleSleep(function(wakeUp) {
       var page = SortDemoPage;
       if (page.early)
         page.postEarly();
       if (page.drawnLayout && page.queue.length === 0)
         page.finishDrawing();
-      if (page.queue.length === 0) {
-        page.setWaiting('events');
-        await new Promise(function(resolve) { page.wake = resolve; });
+      var take = function() {
+        page.setWaiting('');
+        var event = page.queue.shift();
+        HEAP32[out >> 2] = event.kind;
+        HEAP32[(out >> 2) + 1] = event.target;
+        HEAP32[(out >> 2) + 2] = event.width || 0;
+        HEAP32[(out >> 2) + 3] = event.height || 0;
+        wakeUp();
+      };
+      if (page.queue.length !== 0) {
+        take();
+        return;
       }
-      page.setWaiting('');
-      var event = page.queue.shift();
-      HEAP32[out >> 2] = event.kind;
-      HEAP32[(out >> 2) + 1] = event.target;
-      HEAP32[(out >> 2) + 2] = event.width || 0;
-      HEAP32[(out >> 2) + 3] = event.height || 0;
+      page.setWaiting('events');
+      // The program goes on after the listener that posted the event, in a
+      // promise's turn as before: its exit() (which throws) is a rejection,
+      // which the page expects, not an error thrown in the listener.
+      page.wake = function() { Promise.resolve().then(take); };
     });
   },
 
