@@ -629,7 +629,8 @@ function windowTree(page) {
 async function windowLook(page) {
   const look = await page.$eval('.sortdemo-client', client => {
     const style = getComputedStyle(client);
-    return {font: style.font, color: style.color, background: style.backgroundColor};
+    return {font: style.font, color: style.color, background: style.backgroundColor,
+            shadow: getComputedStyle(client.closest('.sortdemo-window')).boxShadow};
   });
   return {...await windowState(page), look};
 }
@@ -678,6 +679,8 @@ describe('before the program runs', () => {
       assert.equal(drawn.client.width, kClient.width);
       assert.deepEqual(drawn.buttons, kButtons);
       assert.equal(drawn.focused, kOk);
+      // Drawn from the second frame on (the first goes without it).
+      assert.notEqual(drawn.look.shadow, 'none', 'the window casts its shadow');
       assert.equal(await waitingFor(page), '', 'no program yet');
       session.release();
       await waitUntilWaitingFor(page, 'events');
