@@ -679,12 +679,13 @@ describe('before the program runs', () => {
       assert.equal(drawn.client.width, kClient.width);
       assert.deepEqual(drawn.buttons, kButtons);
       assert.equal(drawn.focused, kOk);
-      // Drawn from the second frame on (the first goes without it).
-      assert.notEqual(drawn.look.shadow, 'none', 'the window casts its shadow');
       assert.equal(await waitingFor(page), '', 'no program yet');
       session.release();
       await waitUntilWaitingFor(page, 'events');
-      assert.deepEqual(await windowLook(page), drawn);
+      // The same, and with its shadow, which is drawn once the program waits.
+      const taken = await windowLook(page);
+      assert.notEqual(taken.look.shadow, 'none', 'the window casts its shadow');
+      assert.deepEqual(taken, {...drawn, look: {...drawn.look, shadow: taken.look.shadow}});
       assert.equal(await page.$('[data-predrawn]'), null, 'the program took the window over');
     } finally {
       await session.close();
