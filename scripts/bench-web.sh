@@ -20,7 +20,7 @@ report=build/web/bench/RESULTS.md
 {
   echo "# Web benchmark"
   echo
-  echo "$(date '+%Y-%m-%d %H:%M %Z'); $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//');" \
+  echo "$(date '+%Y-%m-%d %H:%M %Z'); $(nproc) of $(nproc --all) CPUs to it, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//');" \
     "load average at start $(cut -d' ' -f1-3 /proc/loadavg)."
   echo
   node bench/web/web_bench.mjs build/web "$runs" || echo "The web benchmark did not complete."

@@ -47,7 +47,7 @@ record() { tee -a "$logs/verdicts.md"; }
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 echo "# Benchmark results"
 echo
-echo "$(date '+%Y-%m-%d %H:%M %Z'); $(nproc) cores, ${cpu:-unknown CPU}; Qt $(pkg-config --modversion Qt6Widgets 2>/dev/null || echo 6);" \
+echo "$(date '+%Y-%m-%d %H:%M %Z'); $(nproc) of $(nproc --all) CPUs to it, ${cpu:-unknown CPU}; Qt $(pkg-config --modversion Qt6Widgets 2>/dev/null || echo 6);" \
   "load average at start $(cut -d' ' -f1-3 /proc/loadavg). Built with -O3 (Release), program and bare programs alike."
 
 echo
