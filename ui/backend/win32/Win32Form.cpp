@@ -51,10 +51,6 @@ void Win32FormPeer::MakeWindow()
     ApplyFont();
     for (Win32ControlPeer* control : controls_)
         control->MakeWindow();
-    if (focusControl_) {
-        focus_ = focusControl_->Window();
-        focusControl_ = nullptr;
-    }
 }
 
 Win32FormPeer::~Win32FormPeer()
@@ -191,8 +187,10 @@ void Win32FormPeer::OnActivate(WPARAM wParam)
         // Remember the focused control to give it back on return, as a
         // dialog does.
         const HWND focused = ::GetFocus();
-        if (focused && ::IsChild(window_.get(), focused))
-            focus_ = focused;
+        const auto control = std::ranges::find_if(
+            controls_, [focused](const Win32ControlPeer* c) { return focused && c->Window() == focused; });
+        if (control != controls_.end())
+            focus_ = *control;
     } else if (!HIWORD(wParam)) {
         RestoreFocus();
     }
@@ -200,7 +198,7 @@ void Win32FormPeer::OnActivate(WPARAM wParam)
 
 void Win32FormPeer::RestoreFocus()
 {
-    HWND target = focus_;
+    HWND target = focus_ ? focus_->Window() : nullptr;
     if (!target || !::IsWindowEnabled(target) || !::IsWindowVisible(target))
         target = ::GetNextDlgTabItem(window_.get(), nullptr, FALSE);
     if (target)
@@ -321,22 +319,15 @@ void Win32FormPeer::AddControl(Win32ControlPeer& control)
 void Win32FormPeer::RemoveControl(Win32ControlPeer& control)
 {
     std::erase(controls_, &control);
-    if (focusControl_ == &control)
-        focusControl_ = nullptr;
-    if (focus_ && focus_ == control.Window())
+    if (focus_ == &control)
         focus_ = nullptr;
 }
 
 void Win32FormPeer::FocusControl(Win32ControlPeer& control)
 {
-    if (!control.Window()) {
-        focusControl_ = &control;
-        return;
-    }
-    focusControl_ = nullptr;
-    focus_ = control.Window();
-    if (::IsWindowVisible(window_.get()) && ::GetActiveWindow() == window_.get())
-        ::SetFocus(focus_);
+    focus_ = &control;
+    if (control.Window() && ::IsWindowVisible(window_.get()) && ::GetActiveWindow() == window_.get())
+        ::SetFocus(control.Window());
 }
 
 } // namespace ui::win32

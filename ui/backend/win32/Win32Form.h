@@ -90,8 +90,7 @@ private:
     HBRUSH background_ = ::GetSysColorBrush(COLOR_BTNFACE);
     std::vector<Win32ControlPeer*> controls_;
     int nextControlId_ = 100; // clear of IDOK and IDCANCEL, which the dialog keys send
-    HWND focus_ = nullptr;    // the child to focus when the window is activated
-    Win32ControlPeer* focusControl_ = nullptr; // the one to focus, until its window is made
+    Win32ControlPeer* focus_ = nullptr; // the control to focus when the window is activated
     bool shownBefore_ = false;
     // Sizes reach the form only once the window is made: those of its
     // making are the form's own.
