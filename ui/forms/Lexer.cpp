@@ -43,23 +43,23 @@ Token Lexer::Next()
     if (pos_ >= text_.size())
         return token;
     const char c = text_[pos_];
-    if (IsIdentStart(c))
-        return Identifier(token);
-    if (IsDigit(c))
-        return Integer(token, false);
-    if (c == '-' && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1])) {
+    if (IsIdentStart(c)) {
+        Identifier(token);
+    } else if (IsDigit(c)) {
+        Integer(token, false);
+    } else if (c == '-' && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1])) {
         ++pos_;
-        return Integer(token, true);
-    }
-    if (c == '\'' || c == '#')
-        return String(token);
-    if (c == ':' || c == '=' || c == '[' || c == ']' || c == ',' || c == '+') {
+        Integer(token, true);
+    } else if (c == '\'' || c == '#') {
+        String(token);
+    } else if (c == ':' || c == '=' || c == '[' || c == ']' || c == ',' || c == '+') {
         ++pos_;
         token.kind = Token::Kind::Symbol;
-        token.text = std::string(1, c);
-        return token;
+        token.text.assign(1, c);
+    } else {
+        ThrowFormError(line_, "unexpected character " + Describe(c));
     }
-    ThrowFormError(line_, "unexpected character " + Describe(c));
+    return token;
 }
 
 std::string Lexer::Describe(char c)
@@ -82,7 +82,7 @@ void Lexer::SkipBlanks()
     }
 }
 
-Token Lexer::Identifier(Token& token)
+void Lexer::Identifier(Token& token)
 {
     // Dotted names such as Font.Height are one identifier.
     const std::size_t start = pos_;
@@ -90,11 +90,10 @@ Token Lexer::Identifier(Token& token)
                                    (text_[pos_] == '.' && pos_ + 1 < text_.size() && IsIdentStart(text_[pos_ + 1]))))
         ++pos_;
     token.kind = Token::Kind::Identifier;
-    token.text = std::string(text_.substr(start, pos_ - start));
-    return token;
+    token.text.assign(text_.substr(start, pos_ - start));
 }
 
-Token Lexer::Integer(Token& token, bool negative)
+void Lexer::Integer(Token& token, bool negative)
 {
     // Accumulate negatively so that the most negative 32-bit value fits.
     constexpr std::int64_t limit = -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min());
@@ -111,11 +110,10 @@ Token Lexer::Integer(Token& token, bool negative)
         ThrowFormError(line_, "integer out of range");
     token.kind = Token::Kind::Integer;
     token.integer = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-    return token;
 }
 
 // 'quoted text' with '' for a quote, and #code for any byte, run together.
-Token Lexer::String(Token& token)
+void Lexer::String(Token& token)
 {
     token.kind = Token::Kind::String;
     while (pos_ < text_.size()) {
@@ -151,7 +149,6 @@ Token Lexer::String(Token& token)
             break;
         }
     }
-    return token;
 }
 
 } // namespace ui

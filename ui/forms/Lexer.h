@@ -28,9 +28,10 @@ public:
 private:
     static std::string Describe(char c);
     void SkipBlanks();
-    Token Identifier(Token& token);
-    Token Integer(Token& token, bool negative);
-    Token String(Token& token);
+    // Each reads its kind of token into `token`, which Next returns.
+    void Identifier(Token& token);
+    void Integer(Token& token, bool negative);
+    void String(Token& token);
 
     std::string_view text_;
     std::size_t pos_ = 0;

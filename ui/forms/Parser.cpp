@@ -24,11 +24,13 @@ private:
     bool IsSymbol(char c) const { return token_.kind == Token::Kind::Symbol && token_.text[0] == c; }
     bool IsWord(std::string_view word) const { return token_.kind == Token::Kind::Identifier && token_.text == word; }
 
-    [[noreturn]] void Expected(const std::string& what) const
+    // What was expected is text only when it is reported: a description
+    // that reads is not slowed by messages it never shows.
+    [[noreturn]] void Expected(std::string_view what) const
     {
         if (token_.kind == Token::Kind::EndOfText)
-            ThrowFormError(token_.line, "unexpected end of text, expected " + what);
-        ThrowFormError(token_.line, "expected " + what + ", found " + Found());
+            ThrowFormError(token_.line, "unexpected end of text, expected " + std::string(what));
+        ThrowFormError(token_.line, "expected " + std::string(what) + ", found " + Found());
     }
 
     std::string Found() const
@@ -47,7 +49,7 @@ private:
         return "the end of the text";
     }
 
-    std::string ExpectIdentifier(const std::string& what)
+    std::string ExpectIdentifier(std::string_view what)
     {
         if (token_.kind != Token::Kind::Identifier || token_.text.find('.') != std::string::npos)
             Expected(what);

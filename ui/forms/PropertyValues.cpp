@@ -60,10 +60,10 @@ void ThrowBadValue(const FormProperty& property, const std::string& expected)
 
 int ReadInteger(const FormProperty& property, int minimum, int maximum)
 {
-    const std::string range = "a number from " + std::to_string(minimum) + " to " + std::to_string(maximum);
-    Require(property, FormValue::Kind::Integer, range.c_str());
-    if (property.value.integer < minimum || property.value.integer > maximum)
-        ThrowBadValue(property, range);
+    // The range is put into words only for the message.
+    if (property.value.kind != FormValue::Kind::Integer || property.value.integer < minimum ||
+        property.value.integer > maximum)
+        ThrowBadValue(property, "a number from " + std::to_string(minimum) + " to " + std::to_string(maximum));
     return property.value.integer;
 }
 
