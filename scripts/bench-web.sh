@@ -18,6 +18,8 @@ bash scripts/install-deps.sh web
 cmake --preset web >/dev/null
 cmake --build --preset web --target sortdemo
 install_web_node_packages
+# The trace's reading, checked on made-up traces.
+node --test --test-reporter=dot bench/web/trace_analysis.test.mjs
 
 mkdir -p build/web/bench
 report=build/web/bench/RESULTS.md
