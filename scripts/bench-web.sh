@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Builds the web page (Release, build/web) and measures it in headless
-# chromium beside a bare page (bench/web/bare.html): start-up to the window
-# shown, Sort array's press to the box shown, and the sizes of what ships.
+# chromium beside a bare page (bench/web/bare.html) and a floor page
+# (bench/web/floor.html, a tiny WebAssembly module opens its box): start-up
+# to the window shown, Sort array's press to the box shown, and the sizes of
+# what ships; then traces the three (bench/web/web_trace.mjs) for where the
+# time to the first paint, and from there to the box open, goes.
 # Prints markdown tables and leaves them in build/web/bench/RESULTS.md.
 # Figures only: a missed target does not fail. About a minute.
-#   bash scripts/bench-web.sh [runs]
+#   bash scripts/bench-web.sh [runs] [traced runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/web-node-packages.sh
 runs=${1:-11}
+trace_runs=${2:-15}
 
 bash scripts/install-deps.sh web
 cmake --preset web >/dev/null
 cmake --build --preset web --target sortdemo
 install_web_node_packages
+# The trace's reading, checked on made-up traces.
+node --test --test-reporter=dot bench/web/trace_analysis.test.mjs
 
 mkdir -p build/web/bench
 report=build/web/bench/RESULTS.md
@@ -24,6 +30,10 @@ report=build/web/bench/RESULTS.md
     "load average at start $(cut -d' ' -f1-3 /proc/loadavg)."
   echo
   node bench/web/web_bench.mjs build/web "$runs" || echo "The web benchmark did not complete."
+  echo
+  echo "## Where the time goes, from chromium's trace"
+  echo
+  node bench/web/web_trace.mjs build/web "$trace_runs" ours || echo "The web trace did not complete."
   echo
   echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
 } 2>&1 | tee "$report"

@@ -1,10 +1,13 @@
-// The web page beside a bare page (bench/web/bare.html: one button and a
-// <dialog>, no program): start-up to the window shown, to a click on Sort
-// array answered by its box, and Sort array's press to the box shown, in
-// headless chromium; and the sizes of what ships.
+// The web page beside two reference pages: the bare page (bench/web/bare.html:
+// one button and a <dialog>, no program) and the floor page (floor.html: the
+// same, its box opened by a tiny WebAssembly module fetched after the first
+// frame, as the page fetches its code; what any page with compiled code
+// pays). Start-up to the window shown, to a click on Sort array answered by
+// its box, and Sort array's press to the box shown, in headless chromium; and
+// the sizes of what ships.
 // Prints markdown; never fails on a missed target. With a second page
 // folder (another build of the page, say the one before a change), that page
-// takes its turns with the two, for figures taken under the same load.
+// takes its turns with the others, for figures taken under the same load.
 //   node web_bench.mjs <page folder> [runs] [other page folder]
 
 import {readFileSync, statSync} from 'node:fs';
@@ -13,7 +16,8 @@ import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
 import {chromiumVersion, launchChromium, serveFolder} from '../../tests/e2e/web/browser.mjs';
-import {buttonChild} from '../../tests/e2e/web/main_form.mjs';
+import {floorModule, referenceFolder} from './floor.mjs';
+import {boxOpenMark, clickMark, pages as knownPages, recordStartUp} from './start_up.mjs';
 
 const pageFolder = process.argv[2];
 const runs = Number(process.argv[3] || 11);
@@ -24,48 +28,10 @@ if (!pageFolder) {
 }
 const here = dirname(fileURLToPath(import.meta.url));
 
-// Each page: where it is, the window that counts as shown, the button that
-// opens the box (ours: Sort array, where the tests' picture of the main form
-// puts it), and whether its program must be idle before a press.
-const pages = {
-  ours: {name: 'SortDemo page (WebAssembly)', window: '.sortdemo-window:not([hidden])',
-         button: `.sortdemo-client > ${buttonChild('btnSoftArray')}`, idle: true},
-  bare: {name: 'bare page: one button and a <dialog>', window: '.window', button: '#press', idle: false},
-};
+const pages = {ours: knownPages.ours, bare: knownPages.bare, floor: knownPages.floor};
 if (otherFolder)
   pages.other = {...pages.ours, name: `the other build (${otherFolder})`};
 const keys = Object.keys(pages);
-
-// Installed before the page's own scripts: times, from the navigation's
-// start, when the window with its button is in the document, the first
-// frame after that, the first contentful paint, and, for a click on the
-// button in that first frame (as a quick user's), when its box is open.
-function recordStartUp(windowSelector, buttonSelector) {
-  const marks = {};
-  window.__bench = marks;
-  new PerformanceObserver(list => {
-    for (const entry of list.getEntries()) {
-      if (entry.name === 'first-contentful-paint')
-        marks.firstPaint = entry.startTime;
-    }
-  }).observe({type: 'paint', buffered: true});
-  const check = () => {
-    const shown = document.querySelector(windowSelector);
-    if (marks.inDocument === undefined && shown && shown.querySelector('button') && shown.checkVisibility()) {
-      marks.inDocument = performance.now();
-      requestAnimationFrame(() => {
-        marks.frame = performance.now();
-        document.querySelector(buttonSelector).click();
-      });
-    }
-    if (marks.boxOpen === undefined && document.querySelector('dialog[open]'))
-      marks.boxOpen = performance.now();
-    // Our program has taken over the drawn window.
-    if (marks.inDocument !== undefined && marks.takenOver === undefined && !document.querySelector('[data-predrawn]'))
-      marks.takenOver = performance.now();
-  };
-  new MutationObserver(check).observe(document, {subtree: true, childList: true, attributes: true});
-}
 
 // From the press (the mouse button's release, which clicks a button) to the
 // dialog's `open`, and to the frame after.
@@ -89,7 +55,7 @@ async function measure(browser, url, page) {
   const context = await browser.createBrowserContext();
   try {
     const tab = await context.newPage();
-    await tab.evaluateOnNewDocument(recordStartUp, page.window, page.button);
+    await tab.evaluateOnNewDocument(recordStartUp, page.window, page.button, clickMark, boxOpenMark);
     await tab.goto(url);
     await tab.waitForFunction(() => window.__bench.boxOpen !== undefined && window.__bench.firstPaint !== undefined,
                               {timeout: 15000});
@@ -149,11 +115,14 @@ function fileSizes(folder, names) {
   });
 }
 
-const servers = {ours: await serveFolder(pageFolder), bare: await serveFolder(here)};
+const references = referenceFolder();
+const servers = {ours: await serveFolder(pageFolder), bare: await serveFolder(references.folder),
+                 floor: await serveFolder(references.folder)};
 if (otherFolder)
   servers.other = await serveFolder(otherFolder);
 const urls = Object.fromEntries(Object.entries(servers).map(([key, server]) => [key, server.url]));
 urls.bare += 'bare.html';
+urls.floor += 'floor.html';
 const chromium = await launchChromium();
 const results = Object.fromEntries(keys.map(key => [key, []]));
 try {
@@ -170,6 +139,7 @@ try {
   await chromium.close();
   for (const server of Object.values(servers))
     await server.close();
+  references.remove();
 }
 
 const column = (key, field) => results[key].map(result => result[field]);
@@ -199,7 +169,10 @@ console.log('Where the page\'s start-up goes (medians, ms): the window, drawn in
             `${median(column('ours', 'downloaded')).toFixed(1)}; the program compiled, started and the window taken ` +
             `over at ${median(column('ours', 'takenOver')).toFixed(1)}; the early click's box open at ` +
             `${median(column('ours', 'interactive')).toFixed(1)}. ` +
-            'The bare page has no code to download or run.');
+            'The bare page has no code to download or run; the floor page\'s module (' +
+            `${floorModule.length} bytes) downloaded at ` +
+            `${median(column('floor', 'downloaded')).toFixed(1)}, its box open at ` +
+            `${median(column('floor', 'interactive')).toFixed(1)}.`);
 console.log();
 console.log('| File | Bytes | gzip -9 |');
 console.log('|---|---|---|');
@@ -211,6 +184,9 @@ const total = shipped.reduce((sum, file) => ({size: sum.size + file.size, gzip: 
 console.log(`| all | ${total.size} | ${total.gzip} |`);
 const [bare] = fileSizes(here, ['bare.html']);
 console.log(`| bare.html (the bare page) | ${bare.size} | ${bare.gzip} |`);
+const [floor] = fileSizes(here, ['floor.html']);
+console.log(`| floor.html (the floor page), its module floor.wasm | ${floor.size}, ${floorModule.length} | ` +
+            `${floor.gzip}, ${gzipSync(floorModule, {level: 9}).length} |`);
 
 console.log();
 console.log('| Target | Ours | Reference | Ratio | Limit | |');
@@ -226,6 +202,12 @@ target('web start-up (first paint with the window)', oursStart, bareStart, 1.1);
 target('web interactive (box open), against the bare page\'s first paint', median(column('ours', 'interactive')),
        bareStart, 1.25);
 target('web press to box open', median(column('ours', 'pressToOpen')), median(column('bare', 'pressToOpen')), 1.1);
+// Not a target: what any page with compiled code fetched after the first
+// frame pays, beside the page's own figure above.
+const floorInteractive = median(column('floor', 'interactive'));
+console.log(`| the floor page's interactive (box open), against the bare page's first paint | ` +
+            `${floorInteractive.toFixed(1)} ms (the floor) | ${bareStart.toFixed(1)} ms | ` +
+            `${(floorInteractive / bareStart).toFixed(2)}x | | what compiled code costs any page |`);
 const limitBytes = 50000;
 console.log(`| what ships, gzip -9 | ${(total.gzip / 1000).toFixed(1)} KB | | | ≤ 50 KB | ` +
             `${total.gzip <= limitBytes ? 'MET' : 'MISSED'} |`);

@@ -1,16 +1,28 @@
-// Where the time to first paint goes, from chromium's own trace: the web
-// page, copies of it with parts of its head changed, and the bare page
-// (bench/web/bare.html), loaded in turn, each in a fresh browser context and
-// traced from the navigation's start (blink.user_timing navigationStart) to
-// the first contentful paint (loading firstContentfulPaint). Every
-// millisecond of that span is given to one part: the renderer's main thread
-// busy, by the kind of its innermost known trace event (the navigation's
-// commit, HTML parse, style sheets, script, style, layout, paint, requests),
-// or idle, by what it waits for at that point (the navigation's response, the
-// rest of the document, the first frame's turn, the compositor presenting
-// it). The parts' means add up to the mean span; medians are shown beside.
-// Prints markdown.
+// Where the time to first paint goes, and from there to the box open, from
+// chromium's own trace: the web page, copies of it with parts of its head
+// changed, the bare page (bench/web/bare.html) and the floor page
+// (floor.html: the bare page whose box a tiny WebAssembly module opens),
+// loaded in turn, each in a fresh browser context and traced from the
+// navigation's start (blink.user_timing navigationStart) to the first
+// contentful paint (loading firstContentfulPaint). Every millisecond of that
+// span is given to one part: the renderer's main thread busy, by the kind of
+// its innermost known trace event (the navigation's commit, HTML parse, style
+// sheets, script, style, layout, paint, requests), or idle, by what it waits
+// for at that point (the navigation's response, the rest of the document, the
+// first frame's turn, the compositor presenting it). Each load also clicks the
+// page's button in the first frame after its window is in the document (as
+// web_bench.mjs does) and is traced on until that click's box is open (the
+// user timing mark start_up.mjs leaves); the span from the first contentful
+// paint to the box open is given to parts the same way, in a second table:
+// the main thread busy with the code's streaming, WebAssembly's compilation
+// on each function's first call, its instantiation, JavaScript's
+// compilation, the script and the compiled code running, style, layout,
+// frames, requests, or idle while the code downloads, while the loader waits
+// for its turn, or otherwise. The parts' means add up to the mean span;
+// medians are shown beside. Prints markdown.
 //   node web_trace.mjs <page folder> [runs] [variant...]
+// SORTDEMO_TRACE_DIR=folder keeps the traces; SORTDEMO_TRACE_JS_COMPILE=1
+// traces JavaScript's compilation of each function too (slowing every page).
 // Variants (all by default): ours (as built), head-preloads (the program's
 // two files preloaded from the head, as the page once did), worker-at-load
 // (the service worker registered at the load event, as the page once did),
@@ -24,10 +36,12 @@
 
 import {mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
-import {dirname, join, resolve} from 'node:path';
-import {fileURLToPath} from 'node:url';
+import {join, resolve} from 'node:path';
 
 import {chromiumVersion, keepPolicy, launchChromium, serveFolder} from '../../tests/e2e/web/browser.mjs';
+import {referenceFolder} from './floor.mjs';
+import {boxOpenMark, clickMark, pages, recordStartUp} from './start_up.mjs';
+import {analyse, interactiveIdle, interactiveKinds} from './trace_analysis.mjs';
 
 const pageFolder = process.argv[2];
 const runs = Number(process.argv[3] || 9);
@@ -35,10 +49,13 @@ if (!pageFolder) {
   console.error('usage: node web_trace.mjs <page folder> [runs] [variant...]');
   process.exit(2);
 }
-const here = dirname(fileURLToPath(import.meta.url));
 
+// SORTDEMO_TRACE_JS_COMPILE=1: JavaScript's compilation traced too, each
+// function's (V8.CompileCode, V8.ParseFunction), which slows every page.
+const jsCompile = process.env.SORTDEMO_TRACE_JS_COMPILE === '1';
 const categories = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'loading', 'blink.user_timing',
-                    'navigation', 'toplevel', 'v8.execute', 'blink', 'cc', 'benchmark'];
+                    'navigation', 'toplevel', 'v8.execute', 'blink', 'cc', 'benchmark', 'v8.wasm',
+                    ...(jsCompile ? ['disabled-by-default-v8.compile'] : [])];
 
 // The page changed, one part at a time.
 const withoutManifestAndIcon = html => keepPolicy(html.replace(/<link rel="(manifest|icon)"[^>]*>\n?/g, '')
@@ -117,126 +134,21 @@ function variantFolder(name) {
   return folder;
 }
 
-// The kind of the main thread's work that a trace event is; undefined for
-// an event that only wraps others (its time goes to its caller's kind).
-function kindOf(name) {
-  if (/CommitNavigation|CreateWebView|CreateView|FrameLoader|DocumentLoader|Frame::|LocalFrame(?!View)|RenderFrameImpl|Document::Document|Document::Initialize|LayerTreeHost::Initialize|RequestNewLayerTreeFrameSink/.test(name))
-    return 'busy: the navigation\'s commit, a new document and frame';
-  if (/ParseStyleSheet|CSSParser|ParseAuthorStyleSheet/.test(name))
-    return 'busy: style sheets parsed';
-  if (/EvaluateScript|FunctionCall|v8\.|V8\.|TimerFire|FireAnimationFrame|RunMicrotasks|EventDispatch/.test(name))
-    return 'busy: script';
-  if (/ParseHTML|HTMLDocumentParser|BodyData|NavigationBodyLoader/.test(name))
-    return 'busy: HTML parsed';
-  if (/ResourceFetcher|PreloadHelper|ResourceLoader|ManifestManager|Resource::|ResourceRequestSender/.test(name))
-    return 'busy: requests (the head\'s links, the code)';
-  if (/UpdateLayoutTree|Blink\.Style|RecalculateStyles|updateActiveStyle/.test(name))
-    return 'busy: style';
-  if (/^Layout$|performLayout|Blink\.Layout|Blink\.ForcedStyleAndLayout/.test(name))
-    return 'busy: layout (the fonts found)';
-  if (/Paint|Layerize|^Commit$|UpdateLifecycle|BeginMainFrame|PrePaint|HitTest/.test(name))
-    return 'busy: the frame painted and handed over';
-  return undefined;
-}
-
-function analyse(events, url) {
-  const navigation = events.find(e => e.name === 'navigationStart' && e.args?.data?.documentLoaderURL === url);
-  const paint = navigation && events.find(e => e.name === 'firstContentfulPaint' && e.pid === navigation.pid &&
-                                               e.ts > navigation.ts);
-  if (!paint)
-    return null;
-  const {pid, tid} = navigation;
-  const start = navigation.ts, end = paint.ts;
-  const ms = us => us / 1000;
-  const parts = {};
-  const add = (part, from, to) => {
-    from = Math.max(from, start);
-    to = Math.min(to, end);
-    if (to > from)
-      parts[part] = (parts[part] || 0) + ms(to - from);
-  };
-  const main = events.filter(e => e.pid === pid && e.tid === tid && e.ph === 'X' && e.dur > 0)
-                 .sort((a, b) => a.ts - b.ts || b.dur - a.dur);
-  // Nest the main thread's events; each instant goes to its innermost kind.
-  const tops = [];
-  const stack = [];
-  for (const event of main) {
-    while (stack.length && stack[stack.length - 1].ts + stack[stack.length - 1].dur <= event.ts)
-      stack.pop();
-    event.children = [];
-    (stack.length ? stack[stack.length - 1].children : tops).push(event);
-    stack.push(event);
-  }
-  const attribute = (event, inherited) => {
-    const kind = kindOf(event.name) || inherited;
-    let at = event.ts;
-    for (const child of event.children) {
-      add(kind, at, child.ts);
-      attribute(child, kind);
-      at = Math.max(at, child.ts + child.dur);
-    }
-    add(kind, at, event.ts + event.dur);
-  };
-  for (const task of tops) {
-    if (task.ts < end && task.ts + task.dur > start)
-      attribute(task, 'busy: other tasks');
-  }
-  // The idle time between the tasks, by what comes next.
-  const firstOf = (name, from = start) => events.find(e => e.pid === pid && e.tid === tid && e.name === name && e.ts >= from);
-  const commit = firstOf('RenderFrameImpl::CommitNavigation')?.ts ?? start;
-  const parses = main.filter(e => e.name === 'ParseHTML' && e.ts >= start && e.ts < end);
-  const parsed = parses.length ? Math.max(...parses.map(e => e.ts + e.dur)) : commit;
-  const frames = main.filter(e => e.name === 'ProxyMain::BeginMainFrame' && e.ts >= parsed && e.ts < end);
-  const frameStart = frames.length ? frames[0].ts : parsed;
-  const frameDone = frames.length ? frames[frames.length - 1].ts + frames[frames.length - 1].dur : frameStart;
-  const phases = [
-    [start, commit, 'idle: the navigation\'s request and response (browser, network)'],
-    [commit, parsed, 'idle: while the document is parsed (its bytes, the parser\'s turns)'],
-    [parsed, frameStart, 'idle: the first frame\'s turn'],
-    [frameStart, frameDone, 'idle: between the frame\'s tasks'],
-    [frameDone, end, 'idle: the frame rastered and presented (compositor, display)'],
-  ];
-  const busyIntervals = tops.map(t => [t.ts, t.ts + t.dur]);
-  for (const [from, to, name] of phases) {
-    let idle = Math.max(0, Math.min(to, end) - Math.max(from, start));
-    for (const [a, b] of busyIntervals)
-      idle -= Math.max(0, Math.min(b, to, end) - Math.max(a, from, start));
-    if (idle > 0)
-      parts[name] = (parts[name] || 0) + ms(idle);
-  }
-  // The page's requests: when each was sent and finished.
-  const requests = {};
-  for (const e of events.filter(e => e.pid === pid && e.name === 'ResourceSendRequest' && e.ts >= start)) {
-    const path = new URL(e.args.data.url).pathname;
-    if (requests[path])
-      continue; // the worker's copies, after the load
-    const finish = events.find(f => f.name === 'ResourceFinish' && f.args?.data?.requestId === e.args.data.requestId);
-    requests[path] = {sent: ms(e.ts - start), finished: finish ? ms(finish.ts - start) : undefined};
-  }
-  const sum = Object.values(parts).reduce((a, b) => a + b, 0);
-  if (Math.abs(sum - ms(end - start)) > 0.5)
-    console.error(`${url}: the parts add up to ${sum.toFixed(1)} of ${ms(end - start).toFixed(1)} ms`);
-  return {total: ms(end - start), parts, requests, marks: {
-    'the renderer commits the navigation': ms(commit - start),
-    'the document parsed': ms(parsed - start),
-    'the first frame begins': ms(frameStart - start),
-    'the first frame handed to the compositor': ms(frameDone - start),
-    'first contentful paint': ms(end - start),
-  }};
-}
-
-async function trace(browser, url) {
+async function trace(browser, url, key) {
   const context = await browser.createBrowserContext();
   try {
     const tab = await context.newPage();
+    const page = pageOf(key);
+    await tab.evaluateOnNewDocument(recordStartUp, page.window, page.button, clickMark, boxOpenMark);
     await tab.tracing.start({categories});
     await tab.goto(url, {waitUntil: 'load'});
-    await tab.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, {timeout: 15000});
+    await tab.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0 &&
+                                    window.__bench.boxOpen !== undefined, {timeout: 15000});
     const buffer = await tab.tracing.stop();
     // SORTDEMO_TRACE_DIR: the traces kept, for chromium's own viewer.
     if (process.env.SORTDEMO_TRACE_DIR)
-      writeFileSync(join(process.env.SORTDEMO_TRACE_DIR, `${new URL(url).port}-${Date.now()}.json`), buffer);
-    return analyse(JSON.parse(new TextDecoder().decode(buffer)).traceEvents, url);
+      writeFileSync(join(process.env.SORTDEMO_TRACE_DIR, `${key}-${Date.now()}.json`), buffer);
+    return analyse(JSON.parse(new TextDecoder().decode(buffer)).traceEvents, url, page);
   } finally {
     await context.close();
   }
@@ -252,25 +164,29 @@ function median(values) {
 const mean = values => values.reduce((sum, v) => sum + (v ?? 0), 0) / values.length;
 const loadAverage = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
 
+// The variants are copies of our page: its window, button and code.
+const pageOf = key => pages[key] || pages.ours;
 const folders = Object.fromEntries(chosen.map(name => [name, variantFolder(name)]));
-const servers = {bare: await serveFolder(here)};
+const references = referenceFolder();
+const servers = {bare: await serveFolder(references.folder), floor: await serveFolder(references.folder)};
 for (const name of chosen)
   servers[name] = await serveFolder(folders[name]);
 const urls = Object.fromEntries(Object.entries(servers).map(([name, server]) => [name, server.url]));
 urls.bare += 'bare.html';
-const keys = [...chosen, 'bare'];
+urls.floor += 'floor.html';
+const keys = [...chosen, 'bare', 'floor'];
 const loadBefore = loadAverage();
 const chromium = await launchChromium();
 const results = Object.fromEntries(keys.map(key => [key, []]));
 try {
   for (const key of keys)
-    await trace(chromium.browser, urls[key]);
+    await trace(chromium.browser, urls[key], key);
   // The pages take turns, each run in another order, so that the machine's
   // load falls on all alike.
   for (let run = 0; run < runs; ++run) {
     const order = keys.map((_, i) => keys[(i + run) % keys.length]);
     for (const key of order) {
-      const result = await trace(chromium.browser, urls[key]);
+      const result = await trace(chromium.browser, urls[key], key);
       if (result)
         results[key].push(result);
     }
@@ -281,20 +197,23 @@ try {
     await server.close();
   for (const folder of Object.values(folders))
     rmSync(folder, {recursive: true, force: true});
+  references.remove();
 }
 
 const f = value => (value === undefined ? '–' : value.toFixed(1));
 console.log(`${chromiumVersion()}, headless. Chromium's trace from the navigation's start to the first contentful ` +
             `paint, ${keys.map(key => `${key} ${results[key].length}`).join(', ')} runs, each in a fresh context, ` +
-            `the pages taking turns; load average ${loadBefore} at the start, ${loadAverage()} at the end.`);
+            `the pages taking turns; load average ${loadBefore} at the start, ${loadAverage()} at the end. ` +
+            'Each load clicks the page\'s button in the first frame after its window is in the document, and is ' +
+            'traced on until the box is open (the second table).');
 console.log('Each cell: mean / median (ms). The means of the parts add up to the mean span; the last column is ' +
             `${chosen[0]}'s mean less the bare page's.`);
 console.log();
 console.log(`| Part | ${keys.join(' | ')} | ${chosen[0]} − bare |`);
 console.log(`|---|${keys.map(() => '---|').join('')}---|`);
-const row = (name, pick) => {
+const row = (name, pick, reference = 'bare') => {
   const cells = keys.map(key => `${f(mean(results[key].map(pick)))} / ${f(median(results[key].map(pick)))}`);
-  const difference = mean(results[chosen[0]].map(pick)) - mean(results.bare.map(pick));
+  const difference = mean(results[chosen[0]].map(pick)) - mean(results[reference].map(pick));
   console.log(`| ${name} | ${cells.join(' | ')} | ${f(difference)} |`);
 };
 const parts = [...new Set(keys.flatMap(key => results[key].flatMap(result => Object.keys(result.parts))))].sort();
@@ -316,4 +235,38 @@ for (const path of paths) {
     return seen.length ? `${f(median(seen.map(r => r.sent)))} → ${f(median(seen.map(r => r.finished)))}` : '';
   });
   console.log(`| ${path} | ${cells.join(' | ')} |`);
+}
+
+// From the first contentful paint to the box open.
+const openedFirst = keys.filter(key => results[key].some(result => result.interactive.openedFirst))
+  .map(key => `${key} ${results[key].filter(result => result.interactive.openedFirst).length} of ` +
+              `${results[key].length}`);
+console.log();
+console.log('From the first contentful paint to the box open, the same runs: the main thread busy by the kind of its ' +
+            'innermost event, or idle by what comes next. Each cell: mean / median (ms); the means of the parts add ' +
+            `up to the mean span; the last column is ${chosen[0]}'s mean less the floor page's. ` +
+            (openedFirst.length ? `A load whose box opened before its first paint was reported (${openedFirst.join(', ')} ` +
+                                  'loads) counts as a span of 0 with no parts; its box open, from the navigation\'s ' +
+                                  'start, is among the marks below. ' : '') +
+            (jsCompile ? 'JavaScript\'s lazy compilation traced (disabled-by-default-v8.compile), which slows every page.'
+                       : 'JavaScript\'s lazy compilation of a function is not traced by these categories: its time is ' +
+                         'in "script and compiled code running" (SORTDEMO_TRACE_JS_COMPILE=1 traces it, slowing every ' +
+                         'page).'));
+console.log();
+console.log(`| Part | ${keys.join(' | ')} | ${chosen[0]} − floor |`);
+console.log(`|---|${keys.map(() => '---|').join('')}---|`);
+// In the order of the kinds, then of the phases.
+const partOrder = [...interactiveKinds.map(([, part]) => part), 'busy: other tasks', ...interactiveIdle];
+const rank = part => (partOrder.includes(part) ? partOrder.indexOf(part) : partOrder.length);
+const interactiveParts = [...new Set(keys.flatMap(key => results[key].flatMap(result =>
+  Object.keys(result.interactive.parts))))].sort((a, b) => rank(a) - rank(b));
+for (const part of interactiveParts)
+  row(part, result => result.interactive.parts[part] || 0, 'floor');
+row('**first contentful paint to box open**', result => result.interactive.total, 'floor');
+console.log();
+console.log(`| Mark (median ms from the navigation's start) | ${keys.join(' | ')} |`);
+console.log(`|---|${keys.map(() => '---|').join('')}`);
+for (const mark of Object.keys(results[keys[0]][0]?.interactive.marks || {})) {
+  console.log(`| ${mark} | ` +
+              `${keys.map(key => f(median(results[key].map(result => result.interactive.marks[mark])))).join(' | ')} |`);
 }
