@@ -16,7 +16,7 @@ trace_runs=${2:-15}
 
 bash scripts/install-deps.sh web
 cmake --preset web >/dev/null
-cmake --build --preset web --target sortdemo
+cmake --build --preset web --target sortdemo_page
 install_web_node_packages
 # The trace's reading, checked on made-up traces.
 node --test --test-reporter=dot bench/web/trace_analysis.test.mjs
