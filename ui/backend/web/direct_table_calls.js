@@ -18,10 +18,9 @@
   Asyncify.instrumentWasmExports = function (exports) {
     var wrapped = instrument(exports);
     Object.keys(Module).forEach(function (name) {
-      var target = direct.test(name) && /Module(?:\.asm|\["asm"\])(?:\.([\w$]+)|\["([\w$]+)"\])/.exec(String(Module[name]));
-      var key = target && (target[1] || target[2]);
-      if (key && typeof exports[key] === 'function')
-        wrapped[key] = exports[key];
+      var target = direct.test(name) && /Module\["asm"\]\["(\w+)"\]/.exec(String(Module[name]));
+      if (target && typeof exports[target[1]] === 'function')
+        wrapped[target[1]] = exports[target[1]];
     });
     return wrapped;
   };
