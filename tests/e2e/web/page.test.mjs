@@ -475,6 +475,15 @@ describe('Sort array', () => {
         await waitForNoBox(page);
         await waitUntilWaitingFor(page, 'events');
       }
+      // Resumed at every box through main(), which the loader tracks; its
+      // trampolines for C++ exceptions reached the code directly
+      // (direct_table_calls.js). A dynCall_ stub still in place was not called.
+      const exports = await page.evaluate(() => Object.keys(Module).filter(name => /^(dynCall_|_main$)/.test(name))
+        .filter(name => !/Module\["asm"\]/.test(String(Module[name])))
+        .map(name => ({name, direct: /\[native code\]/.test(String(Module[name]))})));
+      assert.ok(exports.some(({name}) => name.startsWith('dynCall_')), 'the trampolines called the code');
+      assert.deepEqual(exports.filter(({name, direct}) => direct !== name.startsWith('dynCall_')), [],
+                       'only main() goes through the loader\'s wrapper');
     } finally {
       await session.close();
     }
