@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web page (Release, build/web) and measures it in headless
-# chromium beside a bare page (bench/web/bare.html) and a floor page
-# (bench/web/floor.html, a tiny WebAssembly module opens its box): start-up
-# to the window shown, Sort array's press to the box shown, and the sizes of
+# chromium beside a bare page (bench/web/bare.html) and a floor page (made
+# from it by bench/web/floor.mjs: a tiny WebAssembly module opens its box):
+# start-up to the window shown, Sort array's press to the box shown, and the sizes of
 # what ships; then traces the three (bench/web/web_trace.mjs) for where the
 # time to the first paint, and from there to the box open, goes.
 # Prints markdown tables and leaves them in build/web/bench/RESULTS.md.

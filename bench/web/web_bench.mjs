@@ -16,7 +16,7 @@ import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
 import {chromiumVersion, launchChromium, serveFolder} from '../../tests/e2e/web/browser.mjs';
-import {floorModule, referenceFolder} from './floor.mjs';
+import {floorModule, floorPage, referenceFolder} from './floor.mjs';
 import {boxOpenMark, clickMark, pages as knownPages, recordStartUp} from './start_up.mjs';
 
 const pageFolder = process.argv[2];
@@ -184,9 +184,9 @@ const total = shipped.reduce((sum, file) => ({size: sum.size + file.size, gzip: 
 console.log(`| all | ${total.size} | ${total.gzip} |`);
 const [bare] = fileSizes(here, ['bare.html']);
 console.log(`| bare.html (the bare page) | ${bare.size} | ${bare.gzip} |`);
-const [floor] = fileSizes(here, ['floor.html']);
-console.log(`| floor.html (the floor page), its module floor.wasm | ${floor.size}, ${floorModule.length} | ` +
-            `${floor.gzip}, ${gzipSync(floorModule, {level: 9}).length} |`);
+const floor = Buffer.from(floorPage());
+console.log(`| floor.html (the floor page), its module floor.wasm | ${floor.length}, ${floorModule.length} | ` +
+            `${gzipSync(floor, {level: 9}).length}, ${gzipSync(floorModule, {level: 9}).length} |`);
 
 console.log();
 console.log('| Target | Ours | Reference | Ratio | Limit | |');
