@@ -22,6 +22,13 @@ install_web_node_packages
 node --test --test-reporter=dot bench/web/trace_analysis.test.mjs
 
 mkdir -p build/web/bench
+# The emscripten floor: the smallest C++ program that opens the box, built
+# by the same toolchain as the page's program (bench/web/emscripten_floor.cpp).
+emscripten_floor=build/web/bench/emscripten-floor
+mkdir -p "$emscripten_floor"
+NODE_PATH=/usr/share/nodejs em++ -Oz -flto bench/web/emscripten_floor.cpp -o "$emscripten_floor/emscripten_floor.js" \
+  -sEXPORTED_FUNCTIONS=_main,_run "-sINCOMING_MODULE_JS_API=[ready,instantiateWasm]" -sENVIRONMENT=web
+export SORTDEMO_EMSCRIPTEN_FLOOR=$emscripten_floor
 report=build/web/bench/RESULTS.md
 {
   echo "# Web benchmark"

@@ -8,7 +8,7 @@
 
 import {mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
-import {dirname, join} from 'node:path';
+import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -54,23 +54,76 @@ const floorScript = `<script>
   };
   requestAnimationFrame(function () { setTimeout(start, 0); });
 </script>`;
-export function floorPage() {
+// The bare page with its title, comment and one script replaced.
+function fromBarePage(title, comment, script) {
   const bare = readFileSync(join(here, 'bare.html'), 'utf8');
-  const script = /<script>[\s\S]*?<\/script>/;
-  const comment = /<!--[\s\S]*?-->/;
-  if (!script.test(bare) || !comment.test(bare) || !bare.includes('<title>bare</title>'))
-    throw new Error('bare.html no longer has the title, comment and script that the floor page replaces');
-  return bare.replace('<title>bare</title>', '<title>floor</title>').replace(comment, () => floorComment)
-    .replace(script, () => floorScript);
+  const scripts = /<script>[\s\S]*?<\/script>/;
+  const comments = /<!--[\s\S]*?-->/;
+  if (!scripts.test(bare) || !comments.test(bare) || !bare.includes('<title>bare</title>'))
+    throw new Error('bare.html no longer has the title, comment and script that the reference pages replace');
+  return bare.replace('<title>bare</title>', `<title>${title}</title>`).replace(comments, () => comment)
+    .replace(scripts, () => script);
 }
+export const floorPage = () => fromBarePage('floor', floorComment, floorScript);
 
-// A folder with bare.html, floor.html and floor.wasm; remove() deletes it.
-export function referenceFolder() {
+// The emscripten floor page: the bare page whose box the smallest C++
+// program (emscripten_floor.cpp) opens, loaded as the web page loads its
+// program: its .wasm compiled as it arrives while the loader downloads, and
+// handed to the loader, once the first frame's work is done.
+const emscriptenComment = `<!-- The floor for a C++ program built with emscripten: the bare page's window,
+     button and <dialog>, whose box the smallest C++ program opens
+     (bench/web/emscripten_floor.cpp; bench/web/floor.mjs writes this page
+     from bare.html), loaded as the web page loads its program. -->`;
+const emscriptenScript = `<script>
+  var box = document.getElementById('box');
+  // A click made before the program runs is kept, and answered once it runs.
+  var ready = false, kept = false, compiled = null;
+  window.Module = {
+    ready: function () {
+      ready = true;
+      if (kept)
+        Module._run();
+    },
+    instantiateWasm: function (imports, receive) {
+      compiled.then(function (module) { return WebAssembly.instantiate(module, imports); })
+        .then(function (instance) { receive(instance); });
+      return {};
+    },
+  };
+  document.getElementById('press').addEventListener('click', function () {
+    if (ready)
+      Module._run();
+    else
+      kept = true;
+  });
+  document.getElementById('ok').addEventListener('click', function () {
+    box.close();
+  });
+  var start = function () {
+    compiled = WebAssembly.compileStreaming(fetch('emscripten_floor.wasm'));
+    var script = document.createElement('script');
+    script.src = 'emscripten_floor.js';
+    document.body.appendChild(script);
+  };
+  requestAnimationFrame(function () { setTimeout(start, 0); });
+</script>`;
+export const emscriptenFloorPage = () => fromBarePage('emscripten floor', emscriptenComment, emscriptenScript);
+export const emscriptenFloorFiles = ['emscripten_floor.js', 'emscripten_floor.wasm'];
+
+// A folder with bare.html, floor.html and floor.wasm, and with
+// emscripten.html and the emscripten floor's program when `emscripten` names
+// the folder it was built into; remove() deletes it.
+export function referenceFolder({emscripten} = {}) {
   if (!WebAssembly.validate(floorModule))
     throw new Error('the floor page\'s module is not valid WebAssembly');
   const folder = mkdtempSync(join(tmpdir(), 'sortdemo-reference-'));
   symlinkSync(join(here, 'bare.html'), join(folder, 'bare.html'));
   writeFileSync(join(folder, 'floor.html'), floorPage());
   writeFileSync(join(folder, 'floor.wasm'), floorModule);
+  if (emscripten) {
+    writeFileSync(join(folder, 'emscripten.html'), emscriptenFloorPage());
+    for (const file of emscriptenFloorFiles)
+      symlinkSync(resolve(emscripten, file), join(folder, file));
+  }
   return {folder, remove: () => rmSync(folder, {recursive: true, force: true})};
 }

@@ -17,6 +17,9 @@ export const pages = {
          code: []},
   floor: {name: 'floor page: the bare page, its box opened by a tiny WebAssembly module',
           window: '.window', button: '#press', idle: false, code: ['/floor.wasm']},
+  emscripten: {name: 'emscripten floor page: the bare page, its box opened by the smallest C++ program',
+               window: '.window', button: '#press', idle: false,
+               code: ['/emscripten_floor.js', '/emscripten_floor.wasm'], loader: '/emscripten_floor.js'},
 };
 
 // The user timing marks that recordStartUp leaves, which chromium's trace

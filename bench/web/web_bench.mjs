@@ -8,6 +8,10 @@
 // Prints markdown; never fails on a missed target. With a second page
 // folder (another build of the page, say the one before a change), that page
 // takes its turns with the others, for figures taken under the same load.
+// With SORTDEMO_EMSCRIPTEN_FLOOR naming the folder that
+// bench/web/emscripten_floor.cpp was built into (scripts/bench-web.sh does
+// it), the emscripten floor page takes its turns too: what emscripten's
+// runtime costs any C++ program before its own work.
 //   node web_bench.mjs <page folder> [runs] [other page folder]
 
 import {readFileSync, statSync} from 'node:fs';
@@ -16,7 +20,7 @@ import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
 import {chromiumVersion, launchChromium, serveFolder} from '../../tests/e2e/web/browser.mjs';
-import {floorModule, floorPage, referenceFolder} from './floor.mjs';
+import {emscriptenFloorFiles, emscriptenFloorPage, floorModule, floorPage, referenceFolder} from './floor.mjs';
 import {boxOpenMark, clickMark, pages as knownPages, recordStartUp} from './start_up.mjs';
 
 const pageFolder = process.argv[2];
@@ -28,7 +32,10 @@ if (!pageFolder) {
 }
 const here = dirname(fileURLToPath(import.meta.url));
 
+const emscriptenFloor = process.env.SORTDEMO_EMSCRIPTEN_FLOOR;
 const pages = {ours: knownPages.ours, bare: knownPages.bare, floor: knownPages.floor};
+if (emscriptenFloor)
+  pages.emscripten = knownPages.emscripten;
 if (otherFolder)
   pages.other = {...pages.ours, name: `the other build (${otherFolder})`};
 const keys = Object.keys(pages);
@@ -115,14 +122,18 @@ function fileSizes(folder, names) {
   });
 }
 
-const references = referenceFolder();
+const references = referenceFolder({emscripten: emscriptenFloor});
 const servers = {ours: await serveFolder(pageFolder), bare: await serveFolder(references.folder),
                  floor: await serveFolder(references.folder)};
+if (emscriptenFloor)
+  servers.emscripten = await serveFolder(references.folder);
 if (otherFolder)
   servers.other = await serveFolder(otherFolder);
 const urls = Object.fromEntries(Object.entries(servers).map(([key, server]) => [key, server.url]));
 urls.bare += 'bare.html';
 urls.floor += 'floor.html';
+if (emscriptenFloor)
+  urls.emscripten += 'emscripten.html';
 const chromium = await launchChromium();
 const results = Object.fromEntries(keys.map(key => [key, []]));
 try {
@@ -187,6 +198,13 @@ console.log(`| bare.html (the bare page) | ${bare.size} | ${bare.gzip} |`);
 const floor = Buffer.from(floorPage());
 console.log(`| floor.html (the floor page), its module floor.wasm | ${floor.length}, ${floorModule.length} | ` +
             `${gzipSync(floor, {level: 9}).length}, ${gzipSync(floorModule, {level: 9}).length} |`);
+if (emscriptenFloor) {
+  const page = Buffer.from(emscriptenFloorPage());
+  const files = fileSizes(emscriptenFloor, emscriptenFloorFiles);
+  console.log(`| emscripten.html (the emscripten floor page), its program ${emscriptenFloorFiles.join(', ')} | ` +
+              `${page.length}, ${files.map(file => file.size).join(', ')} | ` +
+              `${gzipSync(page, {level: 9}).length}, ${files.map(file => file.gzip).join(', ')} |`);
+}
 
 console.log();
 console.log('| Target | Ours | Reference | Ratio | Limit | |');
@@ -208,6 +226,12 @@ const floorInteractive = median(column('floor', 'interactive'));
 console.log(`| the floor page's interactive (box open), against the bare page's first paint | ` +
             `${floorInteractive.toFixed(1)} ms (the floor) | ${bareStart.toFixed(1)} ms | ` +
             `${(floorInteractive / bareStart).toFixed(2)}x | | what compiled code costs any page |`);
+if (emscriptenFloor) {
+  const emscriptenInteractive = median(column('emscripten', 'interactive'));
+  console.log(`| the emscripten floor page's interactive (box open), against the bare page's first paint | ` +
+              `${emscriptenInteractive.toFixed(1)} ms (the emscripten floor) | ${bareStart.toFixed(1)} ms | ` +
+              `${(emscriptenInteractive / bareStart).toFixed(2)}x | | what emscripten's runtime costs any C++ program |`);
+}
 const limitBytes = 50000;
 console.log(`| what ships, gzip -9 | ${(total.gzip / 1000).toFixed(1)} KB | | | ≤ 50 KB | ` +
             `${total.gzip <= limitBytes ? 'MET' : 'MISSED'} |`);

@@ -167,14 +167,21 @@ const loadAverage = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice
 // The variants are copies of our page: its window, button and code.
 const pageOf = key => pages[key] || pages.ours;
 const folders = Object.fromEntries(chosen.map(name => [name, variantFolder(name)]));
-const references = referenceFolder();
+// SORTDEMO_EMSCRIPTEN_FLOOR: the folder emscripten_floor.cpp was built into;
+// its page is traced too (web_bench.mjs says more).
+const emscriptenFloor = process.env.SORTDEMO_EMSCRIPTEN_FLOOR;
+const references = referenceFolder({emscripten: emscriptenFloor});
 const servers = {bare: await serveFolder(references.folder), floor: await serveFolder(references.folder)};
+if (emscriptenFloor)
+  servers.emscripten = await serveFolder(references.folder);
 for (const name of chosen)
   servers[name] = await serveFolder(folders[name]);
 const urls = Object.fromEntries(Object.entries(servers).map(([name, server]) => [name, server.url]));
 urls.bare += 'bare.html';
 urls.floor += 'floor.html';
-const keys = [...chosen, 'bare', 'floor'];
+if (emscriptenFloor)
+  urls.emscripten += 'emscripten.html';
+const keys = [...chosen, 'bare', 'floor', ...(emscriptenFloor ? ['emscripten'] : [])];
 const loadBefore = loadAverage();
 const chromium = await launchChromium();
 const results = Object.fromEntries(keys.map(key => [key, []]));
