@@ -156,9 +156,14 @@ export function analyse(events, url, page) {
 
   // From the first paint to the box open: the code's download, the loader's
   // turn (its script run by the script runner), and the rest.
+  // When the last of `paths` had arrived (trace time); undefined if one did not.
+  const arrivedAt = paths => {
+    const files = paths.map(path => sent[path]);
+    return files.length && files.every(request => request?.finished !== undefined) ?
+      Math.max(...files.map(request => request.finished)) : undefined;
+  };
   const code = page.code.map(path => sent[path]).filter(Boolean);
-  const arrived = code.length && code.every(request => request.finished !== undefined) ?
-    Math.max(...code.map(request => request.finished)) : undefined;
+  const arrived = arrivedAt(page.code.filter(path => sent[path]));
   const loaderRun = page.loader && main.find(e => e.name === 'EvaluateScript' && e.ts > start &&
                                                   e.args?.data?.url && new URL(e.args.data.url).pathname === page.loader);
   const loaderStart = loaderRun && (main.find(e => e.name === 'ScriptRunner::ExecutePendingScript' &&
@@ -178,9 +183,8 @@ export function analyse(events, url, page) {
     checkSum(url, 'from the first paint to the box open', interactiveParts, ms(boxOpen - end));
   }
   const codeOf = pattern => {
-    const files = page.code.filter(path => pattern.test(path)).map(path => sent[path]);
-    return files.length && files.every(request => request?.finished !== undefined) ?
-      ms(Math.max(...files.map(request => request.finished)) - start) : undefined;
+    const at = arrivedAt(page.code.filter(path => pattern.test(path)));
+    return at === undefined ? undefined : ms(at - start);
   };
   const clicked = mark(clickMark);
   return {total: ms(end - start), parts, requests, marks: {
