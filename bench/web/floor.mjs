@@ -11,6 +11,8 @@ import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
+import {serveFolder} from '../../tests/e2e/web/browser.mjs';
+
 const here = dirname(fileURLToPath(import.meta.url));
 
 // (module (import "env" "open" (func)) (func (export "run") call 0))
@@ -23,37 +25,6 @@ export const floorModule = Uint8Array.from([
   10, 6, 1, 4, 0, 16, 0, 11,                             // code: no locals; call 0; end
 ]);
 
-// The floor page: the bare page with its one script replaced by one that
-// fetches the module, which opens the box.
-const floorComment = `<!-- The floor for any page with compiled code: the bare page's window, button
-     and <dialog>, whose box is opened by a tiny WebAssembly module (floor.wasm;
-     bench/web/floor.mjs writes both, this page from bare.html),
-     fetched as the web page fetches its code, once the first frame's work is
-     done. Its exported run() calls the imported open(), which shows the box. -->`;
-const floorScript = `<script>
-  var box = document.getElementById('box');
-  // A click made before the module runs is kept, and answered once it runs
-  // (one box, however many clicks came); later clicks go straight to it.
-  var run = null, kept = false;
-  document.getElementById('press').addEventListener('click', function () {
-    if (run)
-      run();
-    else
-      kept = true;
-  });
-  document.getElementById('ok').addEventListener('click', function () {
-    box.close();
-  });
-  var start = function () {
-    WebAssembly.instantiateStreaming(fetch('floor.wasm'), {env: {open: function () { box.showModal(); }}})
-      .then(function (result) {
-        run = result.instance.exports.run;
-        if (kept)
-          run();
-      });
-  };
-  requestAnimationFrame(function () { setTimeout(start, 0); });
-</script>`;
 // The bare page with its title, comment and one script replaced.
 function fromBarePage(title, comment, script) {
   const bare = readFileSync(join(here, 'bare.html'), 'utf8');
@@ -64,66 +35,98 @@ function fromBarePage(title, comment, script) {
   return bare.replace('<title>bare</title>', `<title>${title}</title>`).replace(comments, () => comment)
     .replace(scripts, () => script);
 }
-export const floorPage = () => fromBarePage('floor', floorComment, floorScript);
 
-// The emscripten floor page: the bare page whose box the smallest C++
-// program (emscripten_floor.cpp) opens, loaded as the web page loads its
-// program: its .wasm compiled as it arrives while the loader downloads, and
-// handed to the loader, once the first frame's work is done.
-const emscriptenComment = `<!-- The floor for a C++ program built with emscripten: the bare page's window,
-     button and <dialog>, whose box the smallest C++ program opens
-     (bench/web/emscripten_floor.cpp; bench/web/floor.mjs writes this page
-     from bare.html), loaded as the web page loads its program. -->`;
-const emscriptenScript = `<script>
+// The script of a page whose box compiled code opens: `start`, run once the
+// first frame's work is done (as the web page asks for its code then),
+// loads the code, which calls ready(run) with what opens the box. Until then
+// a click is kept, and answered once (one box, however many clicks came);
+// later clicks go straight to run.
+const keptClickScript = start => `<script>
   var box = document.getElementById('box');
-  // A click made before the program runs is kept, and answered once it runs.
-  var ready = false, kept = false, compiled = null;
-  window.Module = {
-    ready: function () {
-      ready = true;
-      if (kept)
-        Module._run();
-    },
-    instantiateWasm: function (imports, receive) {
-      compiled.then(function (module) { return WebAssembly.instantiate(module, imports); })
-        .then(function (instance) { receive(instance); });
-      return {};
-    },
+  var run = null, kept = false;
+  var ready = function (opener) {
+    run = opener;
+    if (kept)
+      run();
   };
   document.getElementById('press').addEventListener('click', function () {
-    if (ready)
-      Module._run();
+    if (run)
+      run();
     else
       kept = true;
   });
   document.getElementById('ok').addEventListener('click', function () {
     box.close();
   });
+${start}
+  requestAnimationFrame(function () { setTimeout(start, 0); });
+</script>`;
+
+// The floor page: the module's exported run() calls the imported open(),
+// which shows the box.
+const floorComment = `<!-- The floor for any page with compiled code: the bare page's window, button
+     and <dialog>, whose box is opened by a tiny WebAssembly module (floor.wasm;
+     bench/web/floor.mjs writes both, this page from bare.html),
+     fetched as the web page fetches its code, once the first frame's work is
+     done. Its exported run() calls the imported open(), which shows the box. -->`;
+export const floorPage = () => fromBarePage('floor', floorComment, keptClickScript(`  var start = function () {
+    WebAssembly.instantiateStreaming(fetch('floor.wasm'), {env: {open: function () { box.showModal(); }}})
+      .then(function (result) { ready(result.instance.exports.run); });
+  };`));
+
+// The emscripten floor page: the smallest C++ program (emscripten_floor.cpp)
+// loaded as the web page loads its program: its .wasm compiled as it arrives
+// while the loader downloads, and handed to the loader.
+const emscriptenComment = `<!-- The floor for a C++ program built with emscripten: the bare page's window,
+     button and <dialog>, whose box the smallest C++ program opens
+     (bench/web/emscripten_floor.cpp; bench/web/floor.mjs writes this page
+     from bare.html), loaded as the web page loads its program. -->`;
+export const emscriptenFloorPage = () => fromBarePage('emscripten floor', emscriptenComment, keptClickScript(`  var compiled = null;
+  window.Module = {
+    ready: function () { ready(Module._run); },
+    instantiateWasm: function (imports, receive) {
+      compiled.then(function (module) { return WebAssembly.instantiate(module, imports); })
+        .then(function (instance) { receive(instance); });
+      return {};
+    },
+  };
   var start = function () {
     compiled = WebAssembly.compileStreaming(fetch('emscripten_floor.wasm'));
     var script = document.createElement('script');
     script.src = 'emscripten_floor.js';
     document.body.appendChild(script);
-  };
-  requestAnimationFrame(function () { setTimeout(start, 0); });
-</script>`;
-export const emscriptenFloorPage = () => fromBarePage('emscripten floor', emscriptenComment, emscriptenScript);
+  };`));
 export const emscriptenFloorFiles = ['emscripten_floor.js', 'emscripten_floor.wasm'];
 
 // A folder with bare.html, floor.html and floor.wasm, and with
-// emscripten.html and the emscripten floor's program when `emscripten` names
-// the folder it was built into; remove() deletes it.
-export function referenceFolder({emscripten} = {}) {
+// emscripten.html and the emscripten floor's program when `emscripten` (by
+// default SORTDEMO_EMSCRIPTEN_FLOOR, which scripts/bench-web.sh sets) names
+// the folder it was built into: {folder, pages: {key: file}, emscripten,
+// remove()}, the keys those of start_up.mjs's pages.
+export function referenceFolder({emscripten = process.env.SORTDEMO_EMSCRIPTEN_FLOOR} = {}) {
   if (!WebAssembly.validate(floorModule))
     throw new Error('the floor page\'s module is not valid WebAssembly');
   const folder = mkdtempSync(join(tmpdir(), 'sortdemo-reference-'));
+  const pages = {bare: 'bare.html', floor: 'floor.html'};
   symlinkSync(join(here, 'bare.html'), join(folder, 'bare.html'));
   writeFileSync(join(folder, 'floor.html'), floorPage());
   writeFileSync(join(folder, 'floor.wasm'), floorModule);
   if (emscripten) {
+    pages.emscripten = 'emscripten.html';
     writeFileSync(join(folder, 'emscripten.html'), emscriptenFloorPage());
     for (const file of emscriptenFloorFiles)
       symlinkSync(resolve(emscripten, file), join(folder, file));
   }
-  return {folder, remove: () => rmSync(folder, {recursive: true, force: true})};
+  return {folder, pages, emscripten, remove: () => rmSync(folder, {recursive: true, force: true})};
+}
+
+// Each reference page served on a port of its own, as every page the
+// benchmarks load is (an origin to itself): {key: {url, close}}.
+export async function serveReferences(references) {
+  const served = {};
+  for (const [key, file] of Object.entries(references.pages)) {
+    const server = await serveFolder(references.folder);
+    served[key] = {url: server.url + file, close: server.close};
+  }
+  return served;
 }

@@ -20,7 +20,7 @@ import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
 import {chromiumVersion, launchChromium, serveFolder} from '../../tests/e2e/web/browser.mjs';
-import {emscriptenFloorFiles, emscriptenFloorPage, floorModule, floorPage, referenceFolder} from './floor.mjs';
+import {emscriptenFloorFiles, emscriptenFloorPage, floorModule, floorPage, referenceFolder, serveReferences} from './floor.mjs';
 import {boxOpenMark, clickMark, pages as knownPages, recordStartUp} from './start_up.mjs';
 
 const pageFolder = process.argv[2];
@@ -32,10 +32,8 @@ if (!pageFolder) {
 }
 const here = dirname(fileURLToPath(import.meta.url));
 
-const emscriptenFloor = process.env.SORTDEMO_EMSCRIPTEN_FLOOR;
-const pages = {ours: knownPages.ours, bare: knownPages.bare, floor: knownPages.floor};
-if (emscriptenFloor)
-  pages.emscripten = knownPages.emscripten;
+const references = referenceFolder();
+const pages = {ours: knownPages.ours, ...Object.fromEntries(Object.keys(references.pages).map(key => [key, knownPages[key]]))};
 if (otherFolder)
   pages.other = {...pages.ours, name: `the other build (${otherFolder})`};
 const keys = Object.keys(pages);
@@ -122,18 +120,10 @@ function fileSizes(folder, names) {
   });
 }
 
-const references = referenceFolder({emscripten: emscriptenFloor});
-const servers = {ours: await serveFolder(pageFolder), bare: await serveFolder(references.folder),
-                 floor: await serveFolder(references.folder)};
-if (emscriptenFloor)
-  servers.emscripten = await serveFolder(references.folder);
+const servers = {ours: await serveFolder(pageFolder), ...await serveReferences(references)};
 if (otherFolder)
   servers.other = await serveFolder(otherFolder);
 const urls = Object.fromEntries(Object.entries(servers).map(([key, server]) => [key, server.url]));
-urls.bare += 'bare.html';
-urls.floor += 'floor.html';
-if (emscriptenFloor)
-  urls.emscripten += 'emscripten.html';
 const chromium = await launchChromium();
 const results = Object.fromEntries(keys.map(key => [key, []]));
 try {
@@ -198,9 +188,9 @@ console.log(`| bare.html (the bare page) | ${bare.size} | ${bare.gzip} |`);
 const floor = Buffer.from(floorPage());
 console.log(`| floor.html (the floor page), its module floor.wasm | ${floor.length}, ${floorModule.length} | ` +
             `${gzipSync(floor, {level: 9}).length}, ${gzipSync(floorModule, {level: 9}).length} |`);
-if (emscriptenFloor) {
+if (references.emscripten) {
   const page = Buffer.from(emscriptenFloorPage());
-  const files = fileSizes(emscriptenFloor, emscriptenFloorFiles);
+  const files = fileSizes(references.emscripten, emscriptenFloorFiles);
   console.log(`| emscripten.html (the emscripten floor page), its program ${emscriptenFloorFiles.join(', ')} | ` +
               `${page.length}, ${files.map(file => file.size).join(', ')} | ` +
               `${gzipSync(page, {level: 9}).length}, ${files.map(file => file.gzip).join(', ')} |`);
@@ -220,18 +210,18 @@ target('web start-up (first paint with the window)', oursStart, bareStart, 1.1);
 target('web interactive (box open), against the bare page\'s first paint', median(column('ours', 'interactive')),
        bareStart, 1.25);
 target('web press to box open', median(column('ours', 'pressToOpen')), median(column('bare', 'pressToOpen')), 1.1);
-// Not a target: what any page with compiled code fetched after the first
-// frame pays, beside the page's own figure above.
-const floorInteractive = median(column('floor', 'interactive'));
-console.log(`| the floor page's interactive (box open), against the bare page's first paint | ` +
-            `${floorInteractive.toFixed(1)} ms (the floor) | ${bareStart.toFixed(1)} ms | ` +
-            `${(floorInteractive / bareStart).toFixed(2)}x | | what compiled code costs any page |`);
-if (emscriptenFloor) {
-  const emscriptenInteractive = median(column('emscripten', 'interactive'));
-  console.log(`| the emscripten floor page's interactive (box open), against the bare page's first paint | ` +
-              `${emscriptenInteractive.toFixed(1)} ms (the emscripten floor) | ${bareStart.toFixed(1)} ms | ` +
-              `${(emscriptenInteractive / bareStart).toFixed(2)}x | | what emscripten's runtime costs any C++ program |`);
-}
+// Not targets: what a page pays before its own work (any page with compiled
+// code fetched after its first frame; any C++ program built by emscripten),
+// beside the page's own figure above.
+const floorLine = (key, name, pays) => {
+  const interactive = median(column(key, 'interactive'));
+  console.log(`| the ${name} page's interactive (box open), against the bare page's first paint | ` +
+              `${interactive.toFixed(1)} ms (the ${name}) | ${bareStart.toFixed(1)} ms | ` +
+              `${(interactive / bareStart).toFixed(2)}x | | ${pays} |`);
+};
+floorLine('floor', 'floor', 'what compiled code costs any page');
+if (pages.emscripten)
+  floorLine('emscripten', 'emscripten floor', 'what emscripten\'s runtime costs any C++ program');
 const limitBytes = 50000;
 console.log(`| what ships, gzip -9 | ${(total.gzip / 1000).toFixed(1)} KB | | | ≤ 50 KB | ` +
             `${total.gzip <= limitBytes ? 'MET' : 'MISSED'} |`);

@@ -39,7 +39,7 @@ import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 
 import {chromiumVersion, keepPolicy, launchChromium, serveFolder} from '../../tests/e2e/web/browser.mjs';
-import {referenceFolder} from './floor.mjs';
+import {referenceFolder, serveReferences} from './floor.mjs';
 import {boxOpenMark, clickMark, pages, recordStartUp} from './start_up.mjs';
 import {analyse, interactiveIdle, interactiveKinds} from './trace_analysis.mjs';
 
@@ -167,21 +167,14 @@ const loadAverage = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice
 // The variants are copies of our page: its window, button and code.
 const pageOf = key => pages[key] || pages.ours;
 const folders = Object.fromEntries(chosen.map(name => [name, variantFolder(name)]));
-// SORTDEMO_EMSCRIPTEN_FLOOR: the folder emscripten_floor.cpp was built into;
-// its page is traced too (web_bench.mjs says more).
-const emscriptenFloor = process.env.SORTDEMO_EMSCRIPTEN_FLOOR;
-const references = referenceFolder({emscripten: emscriptenFloor});
-const servers = {bare: await serveFolder(references.folder), floor: await serveFolder(references.folder)};
-if (emscriptenFloor)
-  servers.emscripten = await serveFolder(references.folder);
+// The reference pages, the emscripten floor's too when
+// SORTDEMO_EMSCRIPTEN_FLOOR names its build (web_bench.mjs says more).
+const references = referenceFolder();
+const servers = await serveReferences(references);
 for (const name of chosen)
   servers[name] = await serveFolder(folders[name]);
 const urls = Object.fromEntries(Object.entries(servers).map(([name, server]) => [name, server.url]));
-urls.bare += 'bare.html';
-urls.floor += 'floor.html';
-if (emscriptenFloor)
-  urls.emscripten += 'emscripten.html';
-const keys = [...chosen, 'bare', 'floor', ...(emscriptenFloor ? ['emscripten'] : [])];
+const keys = [...chosen, ...Object.keys(references.pages)];
 const loadBefore = loadAverage();
 const chromium = await launchChromium();
 const results = Object.fromEntries(keys.map(key => [key, []]));
