@@ -38,20 +38,21 @@ function fromBarePage(title, comment, script) {
 
 // The script of a page whose box compiled code opens: `start`, run once the
 // first frame's work is done (as the web page asks for its code then),
-// loads the code, which calls ready(run) with what opens the box. Until then
-// a click is kept, and answered once (one box, however many clicks came);
-// later clicks go straight to run.
+// loads the code, which calls ready(code) with what opens the box. Until
+// then a click is kept, and answered once (one box, however many clicks
+// came); later clicks go straight to the code. (Not `run`: that is a global
+// of emscripten's loader, which the page with the loader in it also runs.)
 const keptClickScript = start => `<script>
   var box = document.getElementById('box');
-  var run = null, kept = false;
-  var ready = function (opener) {
-    run = opener;
+  var opener = null, kept = false;
+  var ready = function (code) {
+    opener = code;
     if (kept)
-      run();
+      opener();
   };
   document.getElementById('press').addEventListener('click', function () {
-    if (run)
-      run();
+    if (opener)
+      opener();
     else
       kept = true;
   });
@@ -74,14 +75,18 @@ export const floorPage = () => fromBarePage('floor', floorComment, keptClickScri
       .then(function (result) { ready(result.instance.exports.run); });
   };`));
 
-// The emscripten floor page: the smallest C++ program (emscripten_floor.cpp)
-// loaded as the web page loads its program: its .wasm compiled as it arrives
-// while the loader downloads, and handed to the loader.
-const emscriptenComment = `<!-- The floor for a C++ program built with emscripten: the bare page's window,
+// The emscripten floor pages: the smallest C++ program (emscripten_floor.cpp),
+// its .wasm asked for once the first frame's work is done and compiled as
+// it arrives, then handed to the loader. The loader is either fetched with
+// the .wasm, as the web page fetches its own (emscripten.html), or already
+// in the page, run as the page is read (emscripten-in-page.html), which
+// leaves out the second download.
+const emscriptenComment = where => `<!-- The floor for a C++ program built with emscripten: the bare page's window,
      button and <dialog>, whose box the smallest C++ program opens
      (bench/web/emscripten_floor.cpp; bench/web/floor.mjs writes this page
-     from bare.html), loaded as the web page loads its program. -->`;
-export const emscriptenFloorPage = () => fromBarePage('emscripten floor', emscriptenComment, keptClickScript(`  var compiled = null;
+     from bare.html), ${where}. -->`;
+const emscriptenScript = fetchesLoader => keptClickScript(`  var compile = null;
+  var compiled = new Promise(function (resolve) { compile = resolve; });
   window.Module = {
     ready: function () { ready(Module._run); },
     instantiateWasm: function (imports, receive) {
@@ -91,17 +96,27 @@ export const emscriptenFloorPage = () => fromBarePage('emscripten floor', emscri
     },
   };
   var start = function () {
-    compiled = WebAssembly.compileStreaming(fetch('emscripten_floor.wasm'));
+    compile(WebAssembly.compileStreaming(fetch('emscripten_floor.wasm')));${fetchesLoader ? `
     var script = document.createElement('script');
     script.src = 'emscripten_floor.js';
-    document.body.appendChild(script);
-  };`));
+    document.body.appendChild(script);` : ''}
+  };`);
+export const emscriptenFloorPage = () => fromBarePage('emscripten floor',
+  emscriptenComment('loaded as the web page loads its program'), emscriptenScript(true));
+// `loader`: the text of emscripten_floor.js.
+export function emscriptenInPageFloorPage(loader) {
+  if (/<\/script/i.test(loader))
+    throw new Error('the emscripten floor\'s loader cannot be put in a <script> element as it is');
+  return fromBarePage('emscripten floor, its loader in the page',
+    emscriptenComment('its loader in the page, its .wasm fetched as the web page fetches its code'),
+    `${emscriptenScript(false)}\n<script>${loader}</script>`);
+}
 export const emscriptenFloorFiles = ['emscripten_floor.js', 'emscripten_floor.wasm'];
 
 // A folder with bare.html, floor.html and floor.wasm, and with
-// emscripten.html and the emscripten floor's program when `emscripten` (by
-// default SORTDEMO_EMSCRIPTEN_FLOOR, which scripts/bench-web.sh sets) names
-// the folder it was built into: {folder, pages: {key: file}, emscripten,
+// emscripten.html, emscripten-in-page.html and the emscripten floor's
+// program when `emscripten` (by default SORTDEMO_EMSCRIPTEN_FLOOR, which
+// scripts/bench-web.sh sets) names the folder it was built into: {folder, pages: {key: file}, emscripten,
 // remove()}, the keys those of start_up.mjs's pages.
 export function referenceFolder({emscripten = process.env.SORTDEMO_EMSCRIPTEN_FLOOR} = {}) {
   if (!WebAssembly.validate(floorModule))
@@ -113,7 +128,10 @@ export function referenceFolder({emscripten = process.env.SORTDEMO_EMSCRIPTEN_FL
   writeFileSync(join(folder, 'floor.wasm'), floorModule);
   if (emscripten) {
     pages.emscripten = 'emscripten.html';
+    pages.emscriptenInPage = 'emscripten-in-page.html';
     writeFileSync(join(folder, 'emscripten.html'), emscriptenFloorPage());
+    writeFileSync(join(folder, 'emscripten-in-page.html'),
+                  emscriptenInPageFloorPage(readFileSync(resolve(emscripten, 'emscripten_floor.js'), 'utf8')));
     for (const file of emscriptenFloorFiles)
       symlinkSync(resolve(emscripten, file), join(folder, file));
   }

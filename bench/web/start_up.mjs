@@ -20,6 +20,8 @@ export const pages = {
   emscripten: {name: 'emscripten floor page: the bare page, its box opened by the smallest C++ program',
                window: '.window', button: '#press', idle: false,
                code: ['/emscripten_floor.js', '/emscripten_floor.wasm'], loader: '/emscripten_floor.js'},
+  emscriptenInPage: {name: 'emscripten floor page with its loader in the page: the same, no loader to fetch',
+                     window: '.window', button: '#press', idle: false, code: ['/emscripten_floor.wasm']},
 };
 
 // The user timing marks that recordStartUp leaves, which chromium's trace

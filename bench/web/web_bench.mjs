@@ -10,8 +10,9 @@
 // takes its turns with the others, for figures taken under the same load.
 // With SORTDEMO_EMSCRIPTEN_FLOOR naming the folder that
 // bench/web/emscripten_floor.cpp was built into (scripts/bench-web.sh does
-// it), the emscripten floor page takes its turns too: what emscripten's
-// runtime costs any C++ program before its own work.
+// it), the two emscripten floor pages take their turns too: what
+// emscripten's runtime costs any C++ program before its own work, its loader
+// fetched after the first frame (as ours is) or already in the page.
 //   node web_bench.mjs <page folder> [runs] [other page folder]
 
 import {readFileSync, statSync} from 'node:fs';
@@ -20,7 +21,8 @@ import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
 import {chromiumVersion, launchChromium, serveFolder} from '../../tests/e2e/web/browser.mjs';
-import {emscriptenFloorFiles, emscriptenFloorPage, floorModule, floorPage, referenceFolder, serveReferences} from './floor.mjs';
+import {emscriptenFloorFiles, emscriptenFloorPage, emscriptenInPageFloorPage, floorModule, floorPage, referenceFolder,
+        serveReferences} from './floor.mjs';
 import {boxOpenMark, clickMark, pages as knownPages, recordStartUp} from './start_up.mjs';
 
 const pageFolder = process.argv[2];
@@ -194,6 +196,11 @@ if (references.emscripten) {
   console.log(`| emscripten.html (the emscripten floor page), its program ${emscriptenFloorFiles.join(', ')} | ` +
               `${page.length}, ${files.map(file => file.size).join(', ')} | ` +
               `${gzipSync(page, {level: 9}).length}, ${files.map(file => file.gzip).join(', ')} |`);
+  const [loader, wasm] = files;
+  const inPage = Buffer.from(emscriptenInPageFloorPage(readFileSync(join(references.emscripten, loader.name), 'utf8')));
+  console.log(`| ${references.pages.emscriptenInPage} (the emscripten floor page with its loader in it), its ` +
+              `program ${wasm.name} | ${inPage.length}, ${wasm.size} | ${gzipSync(inPage, {level: 9}).length}, ` +
+              `${wasm.gzip} |`);
 }
 
 console.log();
@@ -211,8 +218,9 @@ target('web interactive (box open), against the bare page\'s first paint', media
        bareStart, 1.25);
 target('web press to box open', median(column('ours', 'pressToOpen')), median(column('bare', 'pressToOpen')), 1.1);
 // Not targets: what a page pays before its own work (any page with compiled
-// code fetched after its first frame; any C++ program built by emscripten),
-// beside the page's own figure above.
+// code fetched after its first frame; any C++ program built by emscripten,
+// its loader fetched as ours is or already in the page), beside the page's
+// own figure above.
 const floorLine = (key, name, pays) => {
   const interactive = median(column(key, 'interactive'));
   console.log(`| the ${name} page's interactive (box open), against the bare page's first paint | ` +
@@ -220,8 +228,12 @@ const floorLine = (key, name, pays) => {
               `${(interactive / bareStart).toFixed(2)}x | | ${pays} |`);
 };
 floorLine('floor', 'floor', 'what compiled code costs any page');
-if (pages.emscripten)
-  floorLine('emscripten', 'emscripten floor', 'what emscripten\'s runtime costs any C++ program');
+if (pages.emscripten) {
+  floorLine('emscripten', 'emscripten floor',
+            'what emscripten\'s runtime costs a C++ program whose loader is fetched after the first frame, as ours');
+  floorLine('emscriptenInPage', 'in-page emscripten floor',
+            'what emscripten\'s runtime costs a C++ program whose loader is in the page');
+}
 const limitBytes = 50000;
 console.log(`| what ships, gzip -9 | ${(total.gzip / 1000).toFixed(1)} KB | | | ≤ 50 KB | ` +
             `${total.gzip <= limitBytes ? 'MET' : 'MISSED'} |`);
