@@ -105,6 +105,11 @@ export async function launchChromium({app} = {}) {
       '--no-first-run',
       '--no-default-browser-check',
       '--force-device-scale-factor=1',
+      // Each new window (each browser context here) otherwise starts a
+      // renderer of chromium's own for its address bar's suggestions, which
+      // compiles its scripts while the page under test loads and takes the
+      // processor from it.
+      '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup,WebUIOmniboxFullPopup,PreloadTopChromeWebUI',
       '--window-size=1000,800',
       `--user-data-dir=${profile}`,
       '--remote-debugging-pipe',
