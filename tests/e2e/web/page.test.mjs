@@ -488,6 +488,37 @@ describe('Sort array', () => {
       await session.close();
     }
   });
+  // A developer who stops at every exception, caught or not, is not
+  // stopped by the program going about its work (suspended_main.js: not when
+  // main() returns to wait for the user).
+  it('throws no exception on its way from the start through a box and back to waiting', async () => {
+    const context = await chromium.browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      const devtools = await page.createCDPSession();
+      const thrown = [], scripts = new Map();
+      devtools.on('Debugger.scriptParsed', script => scripts.set(script.scriptId, script.url));
+      devtools.on('Debugger.paused', event => {
+        const [frame] = event.callFrames;
+        // The page's own scripts: not those the test's tools run in it.
+        if (event.reason === 'exception' && scripts.get(frame.location.scriptId)?.startsWith(server.url))
+          thrown.push(`${event.data?.description ?? 'a value'} in ${frame.functionName || 'a script'}`);
+        devtools.send('Debugger.resume').catch(() => {});
+      });
+      await devtools.send('Debugger.enable');
+      await devtools.send('Debugger.setPauseOnExceptions', {state: 'all'});
+      await page.goto(server.url);
+      await waitUntilWaitingFor(page, 'events');
+      await clickButton(page, kSortArray);
+      assert.equal((await waitForBox(page)).text, kMessage);
+      await page.keyboard.press('Enter');
+      await waitForNoBox(page);
+      await waitUntilWaitingFor(page, 'events');
+      assert.deepEqual(thrown, []);
+    } finally {
+      await context.close();
+    }
+  });
 });
 
 describe('resizing', () => {
