@@ -116,8 +116,9 @@ export const emscriptenFloorFiles = ['emscripten_floor.js', 'emscripten_floor.wa
 // A folder with bare.html, floor.html and floor.wasm, and with
 // emscripten.html, emscripten-in-page.html and the emscripten floor's
 // program when `emscripten` (by default SORTDEMO_EMSCRIPTEN_FLOOR, which
-// scripts/bench-web.sh sets) names the folder it was built into: {folder, pages: {key: file}, emscripten,
-// remove()}, the keys those of start_up.mjs's pages.
+// scripts/bench-web.sh sets) names the folder it was built into:
+// {folder, pages: {key: file}, emscripten, remove()}, the keys those of
+// start_up.mjs's pages.
 export function referenceFolder({emscripten = process.env.SORTDEMO_EMSCRIPTEN_FLOOR} = {}) {
   if (!WebAssembly.validate(floorModule))
     throw new Error('the floor page\'s module is not valid WebAssembly');
