@@ -216,15 +216,20 @@ const row = (name, pick, reference = 'bare') => {
   const difference = mean(results[chosen[0]].map(pick)) - mean(results[reference].map(pick));
   console.log(`| ${name} | ${cells.join(' | ')} | ${f(difference)} |`);
 };
+// A table of marks, each page's median: `marksOf(result)` gives a load's.
+const markTable = marksOf => {
+  console.log(`| Mark (median ms from the navigation's start) | ${keys.join(' | ')} |`);
+  console.log(`|---|${keys.map(() => '---|').join('')}`);
+  const first = results[keys[0]][0];
+  for (const mark of Object.keys(first ? marksOf(first) : {}))
+    console.log(`| ${mark} | ${keys.map(key => f(median(results[key].map(result => marksOf(result)[mark])))).join(' | ')} |`);
+};
 const parts = [...new Set(keys.flatMap(key => results[key].flatMap(result => Object.keys(result.parts))))].sort();
 for (const part of parts)
   row(part, result => result.parts[part] || 0);
 row('**navigation start to first contentful paint**', result => result.total);
 console.log();
-console.log(`| Mark (median ms from the navigation's start) | ${keys.join(' | ')} |`);
-console.log(`|---|${keys.map(() => '---|').join('')}`);
-for (const mark of Object.keys(results[keys[0]][0]?.marks || {}))
-  console.log(`| ${mark} | ${keys.map(key => f(median(results[key].map(result => result.marks[mark])))).join(' | ')} |`);
+markTable(result => result.marks);
 console.log();
 console.log(`| Request (median ms sent → finished) | ${keys.join(' | ')} |`);
 console.log(`|---|${keys.map(() => '---|').join('')}`);
@@ -264,9 +269,4 @@ for (const part of interactiveParts)
   row(part, result => result.interactive.parts[part] || 0, 'floor');
 row('**first contentful paint to box open**', result => result.interactive.total, 'floor');
 console.log();
-console.log(`| Mark (median ms from the navigation's start) | ${keys.join(' | ')} |`);
-console.log(`|---|${keys.map(() => '---|').join('')}`);
-for (const mark of Object.keys(results[keys[0]][0]?.interactive.marks || {})) {
-  console.log(`| ${mark} | ` +
-              `${keys.map(key => f(median(results[key].map(result => result.interactive.marks[mark])))).join(' | ')} |`);
-}
+markTable(result => result.interactive.marks);
