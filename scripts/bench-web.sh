@@ -2,7 +2,8 @@
 # Builds the web page (Release, build/web) and measures it in headless
 # chromium beside a bare page (bench/web/bare.html) and the floor pages
 # made from it by bench/web/floor.mjs (a tiny WebAssembly module opens the
-# box; the smallest C++ program does, its loader fetched or in the page):
+# box, started in the page or by a script fetched beside it; the smallest
+# C++ program does, its loader fetched or in the page):
 # start-up to the window shown, Sort array's press to the box shown, and the
 # sizes of what ships; then traces them all (bench/web/web_trace.mjs) for
 # where the time to the first paint, and from there to the box open, goes.

@@ -1,8 +1,9 @@
 // The benchmarks' reference pages, served from one folder: the bare page
 // (bare.html: a window, a button and a <dialog>, no program) and the floor
-// page (floor.html, made here from the bare page: the same window, button
+// pages (floor.html, made here from the bare page: the same window, button
 // and look, whose box a tiny WebAssembly module opens, fetched once the
-// first frame's work is done, as the web page fetches its code). The module
+// first frame's work is done, as the web page fetches its code; and
+// floor-script.html, the same with its start in a script fetched beside it). The module
 // is written here, byte by byte, so that no WebAssembly tool is needed; the
 // page fetches it as a file, as ours fetches its code.
 
@@ -75,6 +76,29 @@ export const floorPage = () => fromBarePage('floor', floorComment, keptClickScri
       .then(function (result) { ready(result.instance.exports.run); });
   };`));
 
+// The floor page with its start in a fetched script (floor-script.html): the
+// same module, compiled as it arrives, beside a script file (floor-start.js)
+// that instantiates it, the two asked for together once the first frame's
+// work is done, as the web page asks for its code and its loader. What a page
+// pays for a loader of its own fetched after the first frame, however little
+// the loader does.
+export const floorStartScript = `window.floorCompiled.then(function (module) {
+  return WebAssembly.instantiate(module, {env: {open: function () { box.showModal(); }}});
+}).then(function (instance) { ready(instance.exports.run); });
+`;
+export const floorScriptPage = () => fromBarePage('floor, its start in a fetched script',
+  `<!-- The floor page, its start in a fetched script: the bare page's window,
+     button and <dialog>, whose box the floor page's tiny WebAssembly module
+     opens (floor.wasm; bench/web/floor.mjs writes this page from bare.html).
+     Once the first frame's work is done the page asks for the module, compiled
+     as it arrives, and for floor-start.js, which instantiates it. -->`,
+  keptClickScript(`  var start = function () {
+    window.floorCompiled = WebAssembly.compileStreaming(fetch('floor.wasm'));
+    var script = document.createElement('script');
+    script.src = 'floor-start.js';
+    document.body.appendChild(script);
+  };`));
+
 // The emscripten floor pages: the smallest C++ program (emscripten_floor.cpp),
 // its .wasm asked for once the first frame's work is done and compiled as
 // it arrives, then handed to the loader. The loader is either fetched with
@@ -113,7 +137,8 @@ export function emscriptenInPageFloorPage(loader) {
 }
 export const emscriptenFloorFiles = ['emscripten_floor.js', 'emscripten_floor.wasm'];
 
-// A folder with bare.html, floor.html and floor.wasm, and with
+// A folder with bare.html, floor.html, floor.wasm, floor-script.html and
+// floor-start.js, and with
 // emscripten.html, emscripten-in-page.html and the emscripten floor's
 // program when `emscripten` (by default SORTDEMO_EMSCRIPTEN_FLOOR, which
 // scripts/bench-web.sh sets) names the folder it was built into:
@@ -123,10 +148,12 @@ export function referenceFolder({emscripten = process.env.SORTDEMO_EMSCRIPTEN_FL
   if (!WebAssembly.validate(floorModule))
     throw new Error('the floor page\'s module is not valid WebAssembly');
   const folder = mkdtempSync(join(tmpdir(), 'sortdemo-reference-'));
-  const pages = {bare: 'bare.html', floor: 'floor.html'};
+  const pages = {bare: 'bare.html', floor: 'floor.html', floorScript: 'floor-script.html'};
   symlinkSync(join(here, 'bare.html'), join(folder, 'bare.html'));
   writeFileSync(join(folder, 'floor.html'), floorPage());
   writeFileSync(join(folder, 'floor.wasm'), floorModule);
+  writeFileSync(join(folder, 'floor-script.html'), floorScriptPage());
+  writeFileSync(join(folder, 'floor-start.js'), floorStartScript);
   if (emscripten) {
     pages.emscripten = 'emscripten.html';
     pages.emscriptenInPage = 'emscripten-in-page.html';

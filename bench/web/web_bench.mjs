@@ -2,7 +2,9 @@
 // one button and a <dialog>, no program) and the floor page (floor.html: the
 // same, its box opened by a tiny WebAssembly module fetched after the first
 // frame, as the page fetches its code; what any page with compiled code
-// pays). Start-up to the window shown, to a click on Sort array answered by
+// pays), and the floor page with its start in a fetched script
+// (floor-script.html: the same module, instantiated by a script file fetched
+// beside it, as the page fetches its loader beside its code). Start-up to the window shown, to a click on Sort array answered by
 // its box, and Sort array's press to the box shown, in headless chromium; and
 // the sizes of what ships.
 // Prints markdown; never fails on a missed target. With a second page
@@ -21,8 +23,8 @@ import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
 import {chromiumVersion, launchChromium, serveFolder} from '../../tests/e2e/web/browser.mjs';
-import {emscriptenFloorFiles, emscriptenFloorPage, emscriptenInPageFloorPage, floorModule, floorPage, referenceFolder,
-        serveReferences} from './floor.mjs';
+import {emscriptenFloorFiles, emscriptenFloorPage, emscriptenInPageFloorPage, floorModule, floorPage, floorScriptPage,
+        floorStartScript, referenceFolder, serveReferences} from './floor.mjs';
 import {boxOpenMark, clickMark, pages as knownPages, recordStartUp} from './start_up.mjs';
 
 const pageFolder = process.argv[2];
@@ -190,6 +192,10 @@ console.log(`| bare.html (the bare page) | ${bare.size} | ${bare.gzip} |`);
 const floor = Buffer.from(floorPage());
 console.log(`| floor.html (the floor page), its module floor.wasm | ${floor.length}, ${floorModule.length} | ` +
             `${gzipSync(floor, {level: 9}).length}, ${gzipSync(floorModule, {level: 9}).length} |`);
+const floorScript = Buffer.from(floorScriptPage()), floorStart = Buffer.from(floorStartScript);
+console.log(`| ${references.pages.floorScript} (the floor page with its start in a fetched script), its script ` +
+            `floor-start.js | ${floorScript.length}, ${floorStart.length} | ${gzipSync(floorScript, {level: 9}).length}, ` +
+            `${gzipSync(floorStart, {level: 9}).length} |`);
 if (references.emscripten) {
   const page = Buffer.from(emscriptenFloorPage());
   const files = fileSizes(references.emscripten, emscriptenFloorFiles);
@@ -218,7 +224,8 @@ target('web interactive (box open), against the bare page\'s first paint', media
        bareStart, 1.25);
 target('web press to box open', median(column('ours', 'pressToOpen')), median(column('bare', 'pressToOpen')), 1.1);
 // Not targets: what a page pays before its own work (any page with compiled
-// code fetched after its first frame; any C++ program built by emscripten,
+// code fetched after its first frame, its start in the page or in a script
+// fetched beside the code; any C++ program built by emscripten,
 // its loader fetched as ours is or already in the page), beside the page's
 // own figure above.
 const floorLine = (key, name, pays) => {
@@ -228,6 +235,8 @@ const floorLine = (key, name, pays) => {
               `${(interactive / bareStart).toFixed(2)}x | | ${pays} |`);
 };
 floorLine('floor', 'floor', 'what compiled code costs any page');
+floorLine('floorScript', 'fetched-start floor',
+          'what compiled code costs a page whose start is a script fetched after the first frame, as ours');
 if (pages.emscripten) {
   floorLine('emscripten', 'emscripten floor',
             'what emscripten\'s runtime costs a C++ program whose loader is fetched after the first frame, as ours');

@@ -1,8 +1,9 @@
 // Where the time to first paint goes, and from there to the box open, from
 // chromium's own trace: the web page, copies of it with parts of its head
-// changed, the bare page (bench/web/bare.html) and the floor page
-// (floor.html: the bare page whose box a tiny WebAssembly module opens),
-// loaded in turn, each in a fresh browser context and traced from the
+// changed, the bare page (bench/web/bare.html) and the floor pages
+// (floor.html: the bare page whose box a tiny WebAssembly module opens;
+// floor-script.html: the same, its start a script fetched beside the module;
+// the emscripten floors, as web_bench.mjs says), loaded in turn, each in a fresh browser context and traced from the
 // navigation's start (blink.user_timing navigationStart) to the first
 // contentful paint (loading firstContentfulPaint). Every millisecond of that
 // span is given to one part: the renderer's main thread busy, by the kind of
