@@ -3,9 +3,9 @@
 // pages (floor.html, made here from the bare page: the same window, button
 // and look, whose box a tiny WebAssembly module opens, fetched once the
 // first frame's work is done, as the web page fetches its code; and
-// floor-script.html, the same with its start in a script fetched beside it). The module
-// is written here, byte by byte, so that no WebAssembly tool is needed; the
-// page fetches it as a file, as ours fetches its code.
+// floor-script.html, the same with its start in a script fetched beside
+// it). The module is written here, byte by byte, so that no WebAssembly tool
+// is needed; the page fetches it as a file, as ours fetches its code.
 
 import {mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -64,6 +64,15 @@ ${start}
   requestAnimationFrame(function () { setTimeout(start, 0); });
 </script>`;
 
+// What a page's start runs to fetch and run a script file (its loader).
+const fetchScript = file => `
+    var script = document.createElement('script');
+    script.src = '${file}';
+    document.body.appendChild(script);`;
+
+// The floor module's one import, open(), shows the box.
+const floorImports = `{env: {open: function () { box.showModal(); }}}`;
+
 // The floor page: the module's exported run() calls the imported open(),
 // which shows the box.
 const floorComment = `<!-- The floor for any page with compiled code: the bare page's window, button
@@ -71,8 +80,8 @@ const floorComment = `<!-- The floor for any page with compiled code: the bare p
      bench/web/floor.mjs writes both, this page from bare.html),
      fetched as the web page fetches its code, once the first frame's work is
      done. Its exported run() calls the imported open(), which shows the box. -->`;
-export const floorPage = () => fromBarePage('floor', floorComment, keptClickScript(`  var start = function () {
-    WebAssembly.instantiateStreaming(fetch('floor.wasm'), {env: {open: function () { box.showModal(); }}})
+const floorPage = () => fromBarePage('floor', floorComment, keptClickScript(`  var start = function () {
+    WebAssembly.instantiateStreaming(fetch('floor.wasm'), ${floorImports})
       .then(function (result) { ready(result.instance.exports.run); });
   };`));
 
@@ -82,21 +91,18 @@ export const floorPage = () => fromBarePage('floor', floorComment, keptClickScri
 // work is done, as the web page asks for its code and its loader. What a page
 // pays for a loader of its own fetched after the first frame, however little
 // the loader does.
-export const floorStartScript = `window.floorCompiled.then(function (module) {
-  return WebAssembly.instantiate(module, {env: {open: function () { box.showModal(); }}});
+const floorStartScript = `window.floorCompiled.then(function (module) {
+  return WebAssembly.instantiate(module, ${floorImports});
 }).then(function (instance) { ready(instance.exports.run); });
 `;
-export const floorScriptPage = () => fromBarePage('floor, its start in a fetched script',
+const floorScriptPage = () => fromBarePage('floor, its start in a fetched script',
   `<!-- The floor page, its start in a fetched script: the bare page's window,
      button and <dialog>, whose box the floor page's tiny WebAssembly module
      opens (floor.wasm; bench/web/floor.mjs writes this page from bare.html).
      Once the first frame's work is done the page asks for the module, compiled
      as it arrives, and for floor-start.js, which instantiates it. -->`,
   keptClickScript(`  var start = function () {
-    window.floorCompiled = WebAssembly.compileStreaming(fetch('floor.wasm'));
-    var script = document.createElement('script');
-    script.src = 'floor-start.js';
-    document.body.appendChild(script);
+    window.floorCompiled = WebAssembly.compileStreaming(fetch('floor.wasm'));${fetchScript('floor-start.js')}
   };`));
 
 // The emscripten floor pages: the smallest C++ program (emscripten_floor.cpp),
@@ -120,22 +126,19 @@ const emscriptenScript = fetchesLoader => keptClickScript(`  var compile = null;
     },
   };
   var start = function () {
-    compile(WebAssembly.compileStreaming(fetch('emscripten_floor.wasm')));${fetchesLoader ? `
-    var script = document.createElement('script');
-    script.src = 'emscripten_floor.js';
-    document.body.appendChild(script);` : ''}
+    compile(WebAssembly.compileStreaming(fetch('emscripten_floor.wasm')));${fetchesLoader ? fetchScript('emscripten_floor.js') : ''}
   };`);
-export const emscriptenFloorPage = () => fromBarePage('emscripten floor',
+const emscriptenFloorPage = () => fromBarePage('emscripten floor',
   emscriptenComment('loaded as the web page loads its program'), emscriptenScript(true));
 // `loader`: the text of emscripten_floor.js.
-export function emscriptenInPageFloorPage(loader) {
+function emscriptenInPageFloorPage(loader) {
   if (/<\/script/i.test(loader))
     throw new Error('the emscripten floor\'s loader cannot be put in a <script> element as it is');
   return fromBarePage('emscripten floor, its loader in the page',
     emscriptenComment('its loader in the page, its .wasm fetched as the web page fetches its code'),
     `${emscriptenScript(false)}\n<script>${loader}</script>`);
 }
-export const emscriptenFloorFiles = ['emscripten_floor.js', 'emscripten_floor.wasm'];
+const emscriptenFloorFiles = ['emscripten_floor.js', 'emscripten_floor.wasm'];
 
 // A folder with bare.html, floor.html, floor.wasm, floor-script.html and
 // floor-start.js, and with

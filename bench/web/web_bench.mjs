@@ -4,9 +4,10 @@
 // frame, as the page fetches its code; what any page with compiled code
 // pays), and the floor page with its start in a fetched script
 // (floor-script.html: the same module, instantiated by a script file fetched
-// beside it, as the page fetches its loader beside its code). Start-up to the window shown, to a click on Sort array answered by
-// its box, and Sort array's press to the box shown, in headless chromium; and
-// the sizes of what ships.
+// beside it, as the page fetches its loader beside its code). Start-up to
+// the window shown, to a click on Sort array answered by its box, and Sort
+// array's press to the box shown, in headless chromium; and the sizes of
+// what ships, and of the reference pages.
 // Prints markdown; never fails on a missed target. With a second page
 // folder (another build of the page, say the one before a change), that page
 // takes its turns with the others, for figures taken under the same load.
@@ -18,13 +19,11 @@
 //   node web_bench.mjs <page folder> [runs] [other page folder]
 
 import {readFileSync, statSync} from 'node:fs';
-import {dirname, join} from 'node:path';
-import {fileURLToPath} from 'node:url';
+import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 
 import {chromiumVersion, launchChromium, serveFolder} from '../../tests/e2e/web/browser.mjs';
-import {emscriptenFloorFiles, emscriptenFloorPage, emscriptenInPageFloorPage, floorModule, floorPage, floorScriptPage,
-        floorStartScript, referenceFolder, serveReferences} from './floor.mjs';
+import {floorModule, referenceFolder, serveReferences} from './floor.mjs';
 import {boxOpenMark, clickMark, pages as knownPages, recordStartUp} from './start_up.mjs';
 
 const pageFolder = process.argv[2];
@@ -34,10 +33,10 @@ if (!pageFolder) {
   console.error('usage: node web_bench.mjs <page folder> [runs] [other page folder]');
   process.exit(2);
 }
-const here = dirname(fileURLToPath(import.meta.url));
 
 const references = referenceFolder();
-const pages = {ours: knownPages.ours, ...Object.fromEntries(Object.keys(references.pages).map(key => [key, knownPages[key]]))};
+const pages = {ours: knownPages.ours,
+               ...Object.fromEntries(Object.keys(references.pages).map(key => [key, knownPages[key]]))};
 if (otherFolder)
   pages.other = {...pages.ours, name: `the other build (${otherFolder})`};
 const keys = Object.keys(pages);
@@ -124,6 +123,10 @@ function fileSizes(folder, names) {
   });
 }
 
+// Each reference page and the code it asks for, as served; sized now, as the
+// folder is gone once the runs are done.
+const referenceSizes = Object.entries(references.pages).map(([key, file]) =>
+  ({key, files: fileSizes(references.folder, [file, ...pages[key].code.map(path => path.slice(1))])}));
 const servers = {ours: await serveFolder(pageFolder), ...await serveReferences(references)};
 if (otherFolder)
   servers.other = await serveFolder(otherFolder);
@@ -187,26 +190,9 @@ for (const {name, size, gzip} of shipped)
   console.log(`| ${name} | ${size} | ${gzip} |`);
 const total = shipped.reduce((sum, file) => ({size: sum.size + file.size, gzip: sum.gzip + file.gzip}), {size: 0, gzip: 0});
 console.log(`| all | ${total.size} | ${total.gzip} |`);
-const [bare] = fileSizes(here, ['bare.html']);
-console.log(`| bare.html (the bare page) | ${bare.size} | ${bare.gzip} |`);
-const floor = Buffer.from(floorPage());
-console.log(`| floor.html (the floor page), its module floor.wasm | ${floor.length}, ${floorModule.length} | ` +
-            `${gzipSync(floor, {level: 9}).length}, ${gzipSync(floorModule, {level: 9}).length} |`);
-const floorScript = Buffer.from(floorScriptPage()), floorStart = Buffer.from(floorStartScript);
-console.log(`| ${references.pages.floorScript} (the floor page with its start in a fetched script), its script ` +
-            `floor-start.js | ${floorScript.length}, ${floorStart.length} | ${gzipSync(floorScript, {level: 9}).length}, ` +
-            `${gzipSync(floorStart, {level: 9}).length} |`);
-if (references.emscripten) {
-  const page = Buffer.from(emscriptenFloorPage());
-  const files = fileSizes(references.emscripten, emscriptenFloorFiles);
-  console.log(`| emscripten.html (the emscripten floor page), its program ${emscriptenFloorFiles.join(', ')} | ` +
-              `${page.length}, ${files.map(file => file.size).join(', ')} | ` +
-              `${gzipSync(page, {level: 9}).length}, ${files.map(file => file.gzip).join(', ')} |`);
-  const [loader, wasm] = files;
-  const inPage = Buffer.from(emscriptenInPageFloorPage(readFileSync(join(references.emscripten, loader.name), 'utf8')));
-  console.log(`| ${references.pages.emscriptenInPage} (the emscripten floor page with its loader in it), its ` +
-              `program ${wasm.name} | ${inPage.length}, ${wasm.size} | ${gzipSync(inPage, {level: 9}).length}, ` +
-              `${wasm.gzip} |`);
+for (const {key, files} of referenceSizes) {
+  console.log(`| ${files.map(file => file.name).join(', ')} (${pages[key].name}) | ` +
+              `${files.map(file => file.size).join(', ')} | ${files.map(file => file.gzip).join(', ')} |`);
 }
 
 console.log();
@@ -225,9 +211,9 @@ target('web interactive (box open), against the bare page\'s first paint', media
 target('web press to box open', median(column('ours', 'pressToOpen')), median(column('bare', 'pressToOpen')), 1.1);
 // Not targets: what a page pays before its own work (any page with compiled
 // code fetched after its first frame, its start in the page or in a script
-// fetched beside the code; any C++ program built by emscripten,
-// its loader fetched as ours is or already in the page), beside the page's
-// own figure above.
+// fetched beside the code; any C++ program built by emscripten, its loader
+// fetched as ours is or already in the page), beside the page's own figure
+// above.
 const floorLine = (key, name, pays) => {
   const interactive = median(column(key, 'interactive'));
   console.log(`| the ${name} page's interactive (box open), against the bare page's first paint | ` +

@@ -3,9 +3,10 @@
 // changed, the bare page (bench/web/bare.html) and the floor pages
 // (floor.html: the bare page whose box a tiny WebAssembly module opens;
 // floor-script.html: the same, its start a script fetched beside the module;
-// the emscripten floors, as web_bench.mjs says), loaded in turn, each in a fresh browser context and traced from the
-// navigation's start (blink.user_timing navigationStart) to the first
-// contentful paint (loading firstContentfulPaint). Every millisecond of that
+// the emscripten floors, as web_bench.mjs says), loaded in turn, each in a
+// fresh browser context and traced from the navigation's start
+// (blink.user_timing navigationStart) to the first contentful paint (loading
+// firstContentfulPaint). Every millisecond of that
 // span is given to one part: the renderer's main thread busy, by the kind of
 // its innermost known trace event (the navigation's commit, HTML parse, style
 // sheets, script, style, layout, paint, requests), or idle, by what it waits
