@@ -37,8 +37,8 @@ void WebFormPeer::SetColor(TColor color)
 void WebFormPeer::SetFont(const TFont& font, int pixelsPerInch)
 {
     const CssFont css = ToCssFont(font, pixelsPerInch);
-    sortdemo_form_set_font(id_, css.family.data(), css.family.size(), css.pixels, css.bold, css.italic, css.underline,
-                           css.strikeOut);
+    sortdemo_form_set_font(id_, css.family.data(), css.family.size(), css.pixels, css.cellHeight, css.bold, css.italic,
+                           css.underline, css.strikeOut);
     fontColor_ = font.Color;
     ApplyColors();
 }

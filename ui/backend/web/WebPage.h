@@ -38,8 +38,9 @@ void sortdemo_form_set_caption(int form, const char* caption, std::size_t length
 void sortdemo_form_set_client_size(int form, int width, int height);
 // CSS colours, as text.
 void sortdemo_form_set_colors(int form, const char* background, const char* foreground);
-void sortdemo_form_set_font(int form, const char* family, std::size_t length, int pixels, int bold, int italic,
-                            int underline, int strikeOut);
+// `pixels` is the font size, or with `cellHeight` the cell height, in CSS pixels.
+void sortdemo_form_set_font(int form, const char* family, std::size_t length, int pixels, int cellHeight, int bold,
+                            int italic, int underline, int strikeOut);
 void sortdemo_form_show(int form);
 void sortdemo_form_hide(int form);
 

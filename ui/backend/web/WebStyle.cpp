@@ -23,7 +23,7 @@ std::string ToCssColor(TColor color)
 {
     if (IsSystemColor(color)) {
         const auto index = static_cast<std::size_t>(SystemColorIndex(color));
-        return index < kSystemColors.size() ? kSystemColors[index] : "Window";
+        return index < kSystemColors.size() ? kSystemColors[index] : "#000000";
     }
     // By hand: snprintf would bring printf's formatting into the page's code.
     constexpr char kDigits[] = "0123456789abcdef";
@@ -42,6 +42,7 @@ CssFont ToCssFont(const TFont& font, int pixelsPerInch)
     const int perInch = pixelsPerInch > 0 ? pixelsPerInch : 96;
     return {font.Name,
             std::max(1, (designPixels * 96 + perInch / 2) / perInch),
+            font.Height > 0,
             font.Style.Contains(fsBold),
             font.Style.Contains(fsItalic),
             font.Style.Contains(fsUnderline),
