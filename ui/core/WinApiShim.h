@@ -8,11 +8,6 @@
 
 #ifdef _WIN32
 
-// Declared first: the layer names some constants as <wingdi.h> does
-// (DEFAULT_CHARSET), and the later macros then shadow them with the same
-// values instead of breaking their declarations.
-#include "ui/seam/Graphics.h"
-
 #include <windows.h>
 
 #else
