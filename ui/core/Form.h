@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/core/Component.h"
-#include "ui/core/WinApiShim.h"
+#include "ui/core/WindowHandle.h"
 #include "ui/seam/Graphics.h"
 #include "ui/seam/Seam.h"
 

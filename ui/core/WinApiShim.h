@@ -6,15 +6,13 @@
 // the back end's, reached through the seam. Nothing else of the layer
 // depends on which it is.
 
+#include "ui/core/WindowHandle.h"
+
 #ifdef _WIN32
 
 #include <windows.h>
 
 #else
-
-// Shaped as <windows.h> declares it, so that code using it reads the same.
-struct HWND__;
-using HWND = HWND__*;
 
 inline constexpr unsigned int MB_OK = 0x00000000;
 inline constexpr int IDOK = 1;

@@ -8,6 +8,7 @@
 // either, so a back end sees this header, the plain value types beside it
 // and its toolkit's headers, nothing else of the layer.
 
+#include "ui/seam/Exception.h"
 #include "ui/seam/Geometry.h"
 #include "ui/seam/Graphics.h"
 

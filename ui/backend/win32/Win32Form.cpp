@@ -3,7 +3,7 @@
 #include "Win32Control.h"
 #include "Win32Graphics.h"
 #include "Win32Toolkit.h"
-#include "ui/core/Exception.h"
+#include "ui/seam/Exception.h"
 
 #include <algorithm>
 
