@@ -13,6 +13,7 @@
 #include "ui/seam/Graphics.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,9 +39,9 @@ public:
     virtual void NativeResized(TSize client) noexcept = 0;
     // The user asked to close the window (title bar, system menu, Alt+F4).
     virtual void NativeCloseRequested() noexcept = 0;
-    // Called inside a catch block: a native callback of this window caught
-    // the exception being handled, which the form reports.
-    virtual void NativeFailed() noexcept = 0;
+    // A native callback of this window caught `error`, which the form
+    // reports; the back end passes std::current_exception() from its catch.
+    virtual void NativeFailed(std::exception_ptr error) noexcept = 0;
 
 protected:
     ~FormEvents() = default;

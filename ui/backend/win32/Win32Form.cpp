@@ -82,7 +82,7 @@ LRESULT CALLBACK Win32FormPeer::WindowProc(HWND window, UINT message, WPARAM wPa
     try {
         return self->HandleMessage(message, wParam, lParam);
     } catch (...) {
-        self->events_.NativeFailed();
+        self->events_.NativeFailed(std::current_exception());
         return 0;
     }
 }
