@@ -25,6 +25,18 @@ namespace ui::backend {
 // 0 is no window.
 using WindowId = std::uintptr_t;
 
+// A peer stands for one native object, which it owns: it is never copied
+// (a copy would free the native object twice) nor moved.
+class Peer {
+public:
+    Peer() = default;
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+protected:
+    ~Peer() = default;
+};
+
 class ButtonEvents {
 public:
     virtual void NativeClicked() noexcept = 0;
@@ -49,7 +61,7 @@ protected:
 
 // What every native control on a form has. A control takes its font and
 // colours from the form it is on.
-class ControlPeer {
+class ControlPeer : private Peer {
 public:
     virtual ~ControlPeer() = default;
     // In the form's units.
@@ -60,7 +72,7 @@ public:
 
 // A top-level window. It keeps one list of the controls made on it, in the
 // order they were made, which is the tab order.
-class FormPeer {
+class FormPeer : private Peer {
 public:
     virtual ~FormPeer() = default;
     virtual WindowId Id() const = 0;
@@ -84,7 +96,7 @@ struct FormOptions {
 };
 
 // The toolkit session, open from Initialize until the application object goes.
-class Toolkit {
+class Toolkit : private Peer {
 public:
     virtual ~Toolkit() = default;
     virtual std::unique_ptr<FormPeer> CreateForm(FormEvents& events, const FormOptions& options) = 0;
