@@ -147,13 +147,13 @@ void TForm::NativeCloseRequested() noexcept
     try {
         Close();
     } catch (...) {
-        HandleEventException(this);
+        HandleEventException(this, std::current_exception());
     }
 }
 
-void TForm::NativeFailed() noexcept
+void TForm::NativeFailed(std::exception_ptr error) noexcept
 {
-    HandleEventException(this);
+    HandleEventException(this, std::move(error));
 }
 
 } // namespace ui

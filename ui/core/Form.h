@@ -1,10 +1,11 @@
 #pragma once
 
 #include "ui/core/Component.h"
-#include "ui/core/WinApiShim.h"
+#include "ui/core/WindowHandle.h"
 #include "ui/seam/Graphics.h"
 #include "ui/seam/Seam.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,7 +94,7 @@ private:
 
     void NativeResized(TSize client) noexcept override;
     void NativeCloseRequested() noexcept override;
-    void NativeFailed() noexcept override;
+    void NativeFailed(std::exception_ptr error) noexcept override;
 
     std::string className_;
     std::string caption_;

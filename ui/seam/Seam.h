@@ -8,10 +8,12 @@
 // either, so a back end sees this header, the plain value types beside it
 // and its toolkit's headers, nothing else of the layer.
 
+#include "ui/seam/Exception.h"
 #include "ui/seam/Geometry.h"
 #include "ui/seam/Graphics.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +24,18 @@ namespace ui::backend {
 // Windows the HWND's value, elsewhere whatever the back end chooses.
 // 0 is no window.
 using WindowId = std::uintptr_t;
+
+// A peer stands for one native object, which it owns: it is never copied
+// (a copy would free the native object twice) nor moved.
+class Peer {
+public:
+    Peer() = default;
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+protected:
+    ~Peer() = default;
+};
 
 class ButtonEvents {
 public:
@@ -37,9 +51,9 @@ public:
     virtual void NativeResized(TSize client) noexcept = 0;
     // The user asked to close the window (title bar, system menu, Alt+F4).
     virtual void NativeCloseRequested() noexcept = 0;
-    // Called inside a catch block: a native callback of this window caught
-    // the exception being handled, which the form reports.
-    virtual void NativeFailed() noexcept = 0;
+    // A native callback of this window caught `error`, which the form
+    // reports; the back end passes std::current_exception() from its catch.
+    virtual void NativeFailed(std::exception_ptr error) noexcept = 0;
 
 protected:
     ~FormEvents() = default;
@@ -47,7 +61,7 @@ protected:
 
 // What every native control on a form has. A control takes its font and
 // colours from the form it is on.
-class ControlPeer {
+class ControlPeer : private Peer {
 public:
     virtual ~ControlPeer() = default;
     // In the form's units.
@@ -58,7 +72,7 @@ public:
 
 // A top-level window. It keeps one list of the controls made on it, in the
 // order they were made, which is the tab order.
-class FormPeer {
+class FormPeer : private Peer {
 public:
     virtual ~FormPeer() = default;
     virtual WindowId Id() const = 0;
@@ -82,7 +96,7 @@ struct FormOptions {
 };
 
 // The toolkit session, open from Initialize until the application object goes.
-class Toolkit {
+class Toolkit : private Peer {
 public:
     virtual ~Toolkit() = default;
     virtual std::unique_ptr<FormPeer> CreateForm(FormEvents& events, const FormOptions& options) = 0;

@@ -1,6 +1,6 @@
 #include "ui/backend/fake/FakeToolkit.h"
 
-#include "ui/core/Exception.h"
+#include "ui/seam/Exception.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "WebControl.h"
 #include "WebForm.h"
 #include "WebPage.h"
-#include "ui/core/Exception.h"
+#include "ui/seam/Exception.h"
 
 namespace ui::web {
 

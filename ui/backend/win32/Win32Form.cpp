@@ -3,7 +3,7 @@
 #include "Win32Control.h"
 #include "Win32Graphics.h"
 #include "Win32Toolkit.h"
-#include "ui/core/Exception.h"
+#include "ui/seam/Exception.h"
 
 #include <algorithm>
 
@@ -82,7 +82,7 @@ LRESULT CALLBACK Win32FormPeer::WindowProc(HWND window, UINT message, WPARAM wPa
     try {
         return self->HandleMessage(message, wParam, lParam);
     } catch (...) {
-        self->events_.NativeFailed();
+        self->events_.NativeFailed(std::current_exception());
         return 0;
     }
 }
