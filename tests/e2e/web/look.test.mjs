@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import {after, before, describe, it} from 'node:test';
 
 import {launchChromium, reportPolicyViolations, serveFolder} from './browser.mjs';
+import {mainForm} from './main_form.mjs';
 
 const lookFolder = process.env.SORTDEMO_WEB_LOOK_PAGE;
 if (!lookFolder)
@@ -16,8 +17,10 @@ const kTimeout = 10000;
 // 'OK '#133, read as Windows-1252.
 const kCaption = 'Caf\u00e9 \u20ac \u2013 \u0153uvre';
 const kOk = 'OK \u2026';
-// Font.Height = 20 at PixelsPerInch = 120: a cell 16 CSS pixels high.
+// Font.Height = 20 at PixelsPerInch = 120: a cell 16 CSS pixels high. The
+// form's sizes are at 120 pixels per inch too: CSS pixels are at 96.
 const kCell = 16;
+const toPage = value => Math.round(value * 96 / 120);
 
 let server, chromium, page, context;
 const errors = [];
@@ -57,6 +60,49 @@ describe('the window in another look', () => {
       };
     });
     assert.deepEqual(texts, {caption: kCaption, title: kCaption, name: kCaption, ok: kOk});
+  });
+
+  it('lays the window out at the form\'s resolution: its client area and OK scaled by their edges', async () => {
+    const layout = await page.$eval('.sortdemo-client', client => {
+      const area = client.getBoundingClientRect();
+      const ok = client.querySelector('button').getBoundingClientRect();
+      return {width: area.width, height: area.height,
+              ok: {left: ok.left - area.left, top: ok.top - area.top, right: ok.right - area.left,
+                   bottom: ok.bottom - area.top}};
+    });
+    const {clientWidth, clientHeight} = mainForm.form;
+    const ok = mainForm.buttons.find(button => button.name === 'btnOk');
+    assert.deepEqual(layout, {
+      width: toPage(clientWidth),
+      height: toPage(clientHeight),
+      ok: {left: toPage(ok.left), top: toPage(ok.top), right: toPage(ok.left + ok.width),
+           bottom: toPage(ok.top + ok.height)},
+    });
+  });
+
+  it('hears a resize at the form\'s resolution: OK keeps its distance to the right edge', async () => {
+    const area = await page.$eval('.sortdemo-client', client => {
+      const {right, bottom} = client.getBoundingClientRect();
+      return {right, bottom};
+    });
+    const okRight = () => page.$eval('.sortdemo-client', client =>
+      client.getBoundingClientRect().right - client.querySelector('button').getBoundingClientRect().right);
+    const margin = await okRight();
+    // The resize grip, in the client area's bottom right corner.
+    await page.mouse.move(area.right - 3, area.bottom - 3);
+    await page.mouse.down();
+    await page.mouse.move(area.right + 97, area.bottom + 47, {steps: 5});
+    await page.mouse.up();
+    await page.waitForFunction(width => document.querySelector('.sortdemo-client').getBoundingClientRect().width === width,
+                               {timeout: kTimeout}, toPage(mainForm.form.clientWidth) + 100);
+    await page.waitForFunction(() => document.getElementById('desktop').dataset.waitingFor === 'events',
+                               {timeout: kTimeout});
+    // 100 CSS pixels are 125 of the form's: OK moves by 125 of them, 100 CSS pixels.
+    await page.waitForFunction(expected => {
+      const client = document.querySelector('.sortdemo-client');
+      return client.getBoundingClientRect().right - client.querySelector('button').getBoundingClientRect().right ===
+        expected;
+    }, {timeout: kTimeout}, margin);
   });
 
   it('paints a colour given as a number as #rrggbb, and a system colour of no known index black', async () => {

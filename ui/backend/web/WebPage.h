@@ -54,6 +54,8 @@ void sortdemo_control_focus(int control);
 // Suspend the program (ASYNCIFY) until the user acts, or until the box is
 // dismissed; the rest of the page goes on meanwhile.
 void sortdemo_page_wait_event(ui::web::PageEvent* event);
+// The next event the page holds, without waiting: 0 when it holds none.
+int sortdemo_page_take_event(ui::web::PageEvent* event);
 void sortdemo_page_show_box(int owner, const char* title, std::size_t titleLength, const char* text,
                             std::size_t textLength, int error);
 }

@@ -62,6 +62,14 @@ var SortDemoPageLibrary = {
       return result;
     },
 
+    // An event as the program reads it (PageEvent): kind, target id, width, height.
+    write: function(event, out) {
+      HEAP32[out >> 2] = event.kind;
+      HEAP32[(out >> 2) + 1] = event.target;
+      HEAP32[(out >> 2) + 2] = event.width || 0;
+      HEAP32[(out >> 2) + 3] = event.height || 0;
+    },
+
     add: function(record) {
       SortDemoPage.elements.push(record);
       return SortDemoPage.elements.length - 1;
@@ -135,10 +143,11 @@ var SortDemoPageLibrary = {
           lines.push('underline');
         if (font.strikeOut)
           lines.push('line-through');
-        style += ' font-family: ' + SortDemoPage.fontFamily(font) + '; font-size: ' + SortDemoPage.emPixels(font) +
-          'px; font-weight: ' + (font.bold ? 'bold' : 'normal') + '; font-style: ' +
-          (font.italic ? 'italic' : 'normal') + '; text-decoration: ' + (lines.length ? lines.join(' ') : 'none') +
-          ';';
+        // A height of 0 is the browser's default size.
+        style += ' font-family: ' + SortDemoPage.fontFamily(font) + '; font-size: ' +
+          (font.pixels ? SortDemoPage.emPixels(font) + 'px' : 'medium') + '; font-weight: ' +
+          (font.bold ? 'bold' : 'normal') + '; font-style: ' + (font.italic ? 'italic' : 'normal') +
+          '; text-decoration: ' + (lines.length ? lines.join(' ') : 'none') + ';';
       }
       return style;
     },
@@ -537,11 +546,7 @@ var SortDemoPageLibrary = {
         page.finishDrawing();
       var take = function() {
         page.setWaiting('');
-        var event = page.queue.shift();
-        HEAP32[out >> 2] = event.kind;
-        HEAP32[(out >> 2) + 1] = event.target;
-        HEAP32[(out >> 2) + 2] = event.width || 0;
-        HEAP32[(out >> 2) + 3] = event.height || 0;
+        page.write(page.queue.shift(), out);
         wakeUp();
       };
       if (page.queue.length !== 0) {
@@ -554,6 +559,17 @@ var SortDemoPageLibrary = {
       // which the page expects, not an error thrown in the listener.
       page.wake = function() { Promise.resolve().then(take); };
     });
+  },
+
+  sortdemo_page_take_event__deps: ['$SortDemoPage'],
+  sortdemo_page_take_event: function(out) {
+    var page = SortDemoPage;
+    if (page.early)
+      page.postEarly();
+    if (page.queue.length === 0)
+      return 0;
+    page.write(page.queue.shift(), out);
+    return 1;
   },
 
   // A modal box over window `owner` (0: over the page) with a title bar,
