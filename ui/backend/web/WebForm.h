@@ -20,7 +20,7 @@ public:
     WebToolkit& Toolkit() const { return toolkit_; }
 
     // The page's id of the window; it is never 0.
-    backend::WindowId Id() const override { return static_cast<backend::WindowId>(id_); }
+    backend::WindowId Id() const noexcept override { return static_cast<backend::WindowId>(id_); }
     void SetCaption(const std::string& caption) override;
     void SetClientSize(TSize size) override;
     void SetColor(TColor color) override;
