@@ -80,6 +80,7 @@ std::vector<TControl*> TForm::TabOrderedControls() const
 HWND TForm::Handle()
 {
     CreateHandle();
+    peer_->MakeWindow();
     return reinterpret_cast<HWND>(peer_->Id());
 }
 

@@ -58,7 +58,7 @@ public:
     FakeForm(backend::FormEvents& events, const backend::FormOptions& options);
     ~FakeForm() override;
 
-    backend::WindowId Id() const override { return reinterpret_cast<backend::WindowId>(this); }
+    backend::WindowId Id() const noexcept override { return reinterpret_cast<backend::WindowId>(this); }
     void SetCaption(const std::string& caption) override { caption_ = caption; }
     void SetClientSize(TSize size) override { client_ = size; }
     void SetColor(TColor color) override { color_ = color; }

@@ -25,7 +25,7 @@ public:
     void PageResized(int width, int height) noexcept;
 
     // The page's id of the window; it is never 0.
-    backend::WindowId Id() const override { return static_cast<backend::WindowId>(id_); }
+    backend::WindowId Id() const noexcept override { return static_cast<backend::WindowId>(id_); }
     void SetCaption(const std::string& caption) override;
     void SetClientSize(TSize size) override;
     void SetColor(TColor color) override;

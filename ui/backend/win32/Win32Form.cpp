@@ -15,11 +15,8 @@ Win32FormPeer::Win32FormPeer(Win32Toolkit& toolkit, backend::FormEvents& events,
     scale_.device = toolkit_.Dpi().SystemDpi();
 }
 
-backend::WindowId Win32FormPeer::Id() const
+backend::WindowId Win32FormPeer::Id() const noexcept
 {
-    // Making the window changes nothing the form sees of this peer, only
-    // that the system has the window; a peer is never const itself.
-    const_cast<Win32FormPeer*>(this)->MakeWindow();
     return reinterpret_cast<backend::WindowId>(window_.get());
 }
 
