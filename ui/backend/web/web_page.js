@@ -572,9 +572,11 @@ var SortDemoPageLibrary = {
     return 1;
   },
 
-  // A modal box over window `owner` (0: over the page) with a title bar,
-  // `text` and one OK button; returns when it is dismissed by OK, Enter,
-  // Space or Esc. While it is up the rest of the page is inert.
+  // A box over window `owner` (0: over the page) with a title bar, `text`
+  // and one OK button; returns when it is dismissed by OK, Enter, Space or
+  // Esc. While an owned box or an error box is up the rest of the page is
+  // inert. A box with no owner stands alone and leaves the windows their
+  // input, which waits for the box to go: the program is in it.
   sortdemo_page_show_box__deps: ['$SortDemoPage'],
   sortdemo_page_show_box: function(owner, title, titleLength, text, textLength, error) {
     // No box while drawing: the error is the reason no window was drawn.
@@ -646,9 +648,22 @@ var SortDemoPageLibrary = {
           area = visible;
       }
       place(area);
-      ++page.modal;
+      var alone = owner === 0 && !error;
+      if (alone) {
+        // Placed as the modal one is, over the windows.
+        box.style.position = 'fixed';
+        box.addEventListener('keydown', function(event) {
+          if (event.key === 'Escape')
+            box.close();
+        });
+      } else {
+        ++page.modal;
+      }
       page.setWaiting('box');
-      box.showModal();
+      if (alone)
+        box.show();
+      else
+        box.showModal();
       // Wholly on the screen: a box larger than the visible part of its
       // window is centred on the screen instead.
       var placed = box.getBoundingClientRect();
@@ -658,7 +673,8 @@ var SortDemoPageLibrary = {
       try {
         await closed;
       } finally {
-        --page.modal;
+        if (!alone)
+          --page.modal;
         page.setWaiting('');
         box.remove();
       }
