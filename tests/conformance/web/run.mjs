@@ -130,20 +130,17 @@ function startWatching() {
         });
         await page.mouse.click(at.x, at.y);
       };
-      let line = [box.text, box.title, box.owner, box.disabled ? 1 : 0].map(oneLine).join('\t');
-      if (how === 'ok') {
+      // Noted before it is dismissed: the program may ask for it as soon as
+      // the box is gone, before the dismissal's input is acknowledged here.
+      const closable = how !== 'titleBarClose' || box.close;
+      seen.push(closable ? [box.text, box.title, box.owner, box.disabled ? 1 : 0].map(oneLine).join('\t')
+                         : 'n/a\tthe page\'s box has no close button in its title bar');
+      if (how === 'titleBarClose' && box.close)
+        await click('dialog[open] .sortdemo-titlebar button');
+      else if (how === 'ok' || how === 'titleBarClose')
         await click('dialog[open] .sortdemo-box-buttons button');
-      } else if (how === 'titleBarClose') {
-        if (box.close) {
-          await click('dialog[open] .sortdemo-titlebar button');
-        } else {
-          line = 'n/a\tthe page\'s box has no close button in its title bar';
-          await click('dialog[open] .sortdemo-box-buttons button');
-        }
-      } else {
+      else
         await page.keyboard.press(how);
-      }
-      seen.push(line);
       await page.waitForFunction(() => !document.querySelector('dialog[open]'), {timeout: 10000});
     }
     watcher = null;
