@@ -21,11 +21,14 @@ public:
     void ShowError(const std::string& title, const std::string& message) override;
 
     HINSTANCE Instance() const { return instance_; }
-    const char* FormClassName() const;
+    const wchar_t* FormClassName() const;
     const DpiApi& Dpi() const { return dpi_; }
 
 private:
+    // A window of the forms' class, this program's or another's.
     bool IsFormWindow(HWND window) const;
+    // A live form window of this program.
+    bool IsOwnFormWindow(HWND window) const;
     HWND HiddenOwner();
 
     HINSTANCE instance_;
