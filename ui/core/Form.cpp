@@ -52,6 +52,27 @@ void TForm::SetCaption(std::string caption)
         peer_->SetCaption(caption_);
 }
 
+void TForm::SetColor(TColor color)
+{
+    color_ = color;
+    if (peer_)
+        peer_->SetColor(color_);
+}
+
+void TForm::SetFont(TFont font)
+{
+    font_ = std::move(font);
+    if (peer_)
+        peer_->SetFont(font_, pixelsPerInch_);
+}
+
+void TForm::SetPixelsPerInch(int pixelsPerInch)
+{
+    pixelsPerInch_ = pixelsPerInch;
+    if (peer_)
+        peer_->SetFont(font_, pixelsPerInch_);
+}
+
 void TForm::SetClientSize(TSize size)
 {
     if (peer_)

@@ -54,13 +54,14 @@ public:
     TSize ClientSize() const { return client_; }
     void SetClientSize(TSize size);
 
-    // Appearance, taken when the window is made.
+    // Appearance; a change reaches the window at once once it exists.
     TColor Color() const { return color_; }
-    void SetColor(TColor color) { color_ = color; }
+    void SetColor(TColor color);
     const TFont& Font() const { return font_; }
-    void SetFont(TFont font) { font_ = std::move(font); }
+    void SetFont(TFont font);
+    // The resolution the form's units and font heights are designed at.
     int PixelsPerInch() const { return pixelsPerInch_; }
-    void SetPixelsPerInch(int pixelsPerInch) { pixelsPerInch_ = pixelsPerInch; }
+    void SetPixelsPerInch(int pixelsPerInch);
     int TextHeight() const { return textHeight_; }
     void SetTextHeight(int textHeight) { textHeight_ = textHeight; }
 

@@ -30,8 +30,8 @@
 // Colours (TColor, Graphics.h). 0x00BBGGRR is that colour. A system colour
 // (high byte 0xFF) is the platform's colour of the role that Windows gives
 // the index (COLOR_BTNFACE for 15, COLOR_WINDOWTEXT for 8, ...); an index
-// Windows does not define is black, as GetSysColor answers for one. The form
-// reader passes no other value.
+// Windows does not define (25, or above COLOR_MENUBAR, 30) is black, as
+// GetSysColor answers for one. The form reader passes no other value.
 //
 // Texts. Every std::string that crosses the seam (captions, a box's text and
 // title, an error's message) is in Windows-1252, the ANSI code page of a
