@@ -15,6 +15,7 @@
 // Prints each check and the totals; exits 1 if any check failed.
 
 #include "tests/app/win32/ImportPatch.h"
+#include "tests/app/win32/OtherProgram.h"
 #include "tests/support/Report.h"
 #include "ui/seam/Seam.h"
 
@@ -613,55 +614,6 @@ int HoldAForm()
     return 0;
 }
 
-class OtherProgram {
-public:
-    OtherProgram()
-    {
-        wchar_t path[MAX_PATH] = {};
-        ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-        std::wstring commandLine = L"\"" + std::wstring(path) + L"\" --hold-a-form";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        if (!::CreateProcessW(path, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                              &process_))
-            return;
-        const ULONGLONG end = ::GetTickCount64() + 60000;
-        while (!window_ && ::GetTickCount64() < end) {
-            ::EnumWindows(&IsItsWindow, reinterpret_cast<LPARAM>(this));
-            ::Sleep(50);
-        }
-    }
-    ~OtherProgram()
-    {
-        if (!process_.hProcess)
-            return;
-        ::TerminateProcess(process_.hProcess, 0);
-        ::WaitForSingleObject(process_.hProcess, 10000);
-        ::CloseHandle(process_.hThread);
-        ::CloseHandle(process_.hProcess);
-    }
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
-
-    HWND Window() const { return window_; }
-
-private:
-    static BOOL CALLBACK IsItsWindow(HWND window, LPARAM self)
-    {
-        auto& other = *reinterpret_cast<OtherProgram*>(self);
-        DWORD process = 0;
-        ::GetWindowThreadProcessId(window, &process);
-        if (process == other.process_.dwProcessId && ::IsWindowVisible(window)) {
-            other.window_ = window;
-            return FALSE;
-        }
-        return TRUE;
-    }
-
-    PROCESS_INFORMATION process_{};
-    HWND window_ = nullptr;
-};
-
 // A box is owned by one of the program's forms or by none; any other
 // handle is refused, as user32 refuses a handle that is no window.
 void BoxOwners(Report& report, Toolkit& toolkit)
@@ -671,7 +623,7 @@ void BoxOwners(Report& report, Toolkit& toolkit)
     const HWND window = form.Window();
     const HWND stranger = ::CreateWindowExW(0, L"STATIC", L"not a form", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                             ::GetModuleHandleW(nullptr), nullptr);
-    const OtherProgram other;
+    const OtherProgram other(L"--hold-a-form");
     report.Check(other.Window() != nullptr, "owners: another program's form is on screen");
     struct Case {
         std::string what;

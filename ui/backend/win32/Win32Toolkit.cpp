@@ -112,15 +112,19 @@ bool Win32Toolkit::IsOwnFormWindow(HWND window) const
 void Win32Toolkit::Run()
 {
     MSG message;
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // Keyboard as in a dialog: Tab and Shift+Tab move the focus, Space
-        // and Enter press the focused button.
-        const HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-        if (IsFormWindow(root) && ::IsDialogMessageW(root, &message))
-            continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0)
+        Dispatch(message);
+}
+
+void Win32Toolkit::Dispatch(MSG& message)
+{
+    // Keyboard as in a dialog: Tab and Shift+Tab move the focus, Space and
+    // Enter press the focused button.
+    const HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (IsFormWindow(root) && ::IsDialogMessageW(root, &message))
+        return;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
 }
 
 void Win32Toolkit::Quit()

@@ -16,6 +16,8 @@ public:
     std::unique_ptr<backend::FormPeer> CreateForm(backend::FormEvents& events,
                                                   const backend::FormOptions& options) override;
     void Run() override;
+    // One message of the thread's queue, as Run handles it.
+    void Dispatch(MSG& message);
     void Quit() override;
     bool ShowMessage(backend::WindowId owner, const std::string& text, const std::string& caption) override;
     void ShowError(const std::string& title, const std::string& message) override;
