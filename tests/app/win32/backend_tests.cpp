@@ -3,8 +3,10 @@
 // peers: the window's teardown, when its window is made, the 8-bit texts,
 // the colours it paints, the owners a box accepts, the font's height and
 // style, minimising, the hidden owner of the forms without a taskbar
-// button of their own, an exception inside the window procedure and the
-// failures to make what the system is asked for. The system's rare
+// button of their own, an exception inside the window procedure, the
+// failures to make what the system is asked for, changes made once the
+// window exists, the form descriptions it carries, and a Windows without
+// the per-monitor resolution calls. The system's rare
 // failures are provoked by putting a failing function in place of the
 // system's in the program's import table (ImportPatch.h).
 //
@@ -31,6 +33,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -750,6 +753,82 @@ RECT BoundsIn(HWND child, HWND parent)
     return bounds;
 }
 
+// What the layer may do once the window exists: a control made then gets
+// its window at once, the focus given to a control moves at once, and a
+// font of another design resolution rescales the controls.
+void ChangesOnAShownForm(Report& report, Toolkit& toolkit)
+{
+    const int dpi = ScreenDpi();
+    TestForm form(toolkit);
+    form.Show();
+    const HWND window = form.Window();
+    Clicks clicks;
+    const std::unique_ptr<ControlPeer> later = CreateButtonPeer(*form.peer, clicks);
+    later->SetCaption("Later");
+    later->SetBounds({10, 50, 75, 25});
+    const std::vector<HWND> children = ChildrenOf(window);
+    report.Check(children.size() == 2 && TextOf(children.back()) == L"Later",
+                 "a control made on a shown form gets its window at once, last in the tab order");
+    later->SetFocus();
+    report.Check(children.size() == 2 && ::GetFocus() == children.back(),
+                 "the focus given to a control of the active window moves to it at once");
+    form.peer->SetFont(TFont{}, 144);
+    const RECT moved = BoundsIn(form.Button(), window);
+    const RECT expected{::MulDiv(10, dpi, 144), ::MulDiv(10, dpi, 144), ::MulDiv(85, dpi, 144), ::MulDiv(35, dpi, 144)};
+    report.Check(::EqualRect(&moved, &expected) != 0,
+                 "a form's units changed to 144 per inch: its button moves to " + std::to_string(expected.left) + "," +
+                     std::to_string(expected.top) + " " + std::to_string(expected.right - expected.left) + "x" +
+                     std::to_string(expected.bottom - expected.top) + " (" + std::to_string(moved.left) + "," +
+                     std::to_string(moved.top) + " " + std::to_string(moved.right - moved.left) + "x" +
+                     std::to_string(moved.bottom - moved.top) + ")");
+}
+
+// The form descriptions the program carries, found by class name.
+void FormResources(Report& report)
+{
+    const std::string found = MessageOf([] {
+        if (LoadFormResource("TFormMain").find("object FormMain: TFormMain") == std::string::npos)
+            throw std::runtime_error("not the main form's description");
+    });
+    report.Check(found == "(nothing thrown)", "the main form's description is found by its class (" + found + ")");
+    const std::string missing = MessageOf([] { static_cast<void>(LoadFormResource("TNoSuchForm")); });
+    report.Check(missing == "the program holds no form description for \"TNoSuchForm\"",
+                 "a class without a description: \"" + missing + "\"");
+}
+
+// On a Windows without the per-monitor calls (before Windows 10 1607), the
+// window is sized at the one resolution the screen has.
+// Taken before any patch: the runtime linked into the program calls
+// GetProcAddress through the same import table.
+const auto realGetProcAddress = reinterpret_cast<decltype(&::GetProcAddress)>(
+    reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "GetProcAddress")));
+
+FARPROC WINAPI WithoutPerMonitorCalls(HMODULE module, LPCSTR name)
+{
+    if (!IS_INTRESOURCE(name) &&
+        (std::strcmp(name, "GetDpiForWindow") == 0 || std::strcmp(name, "GetDpiForSystem") == 0 ||
+         std::strcmp(name, "AdjustWindowRectExForDpi") == 0))
+        return nullptr;
+    return realGetProcAddress(module, name);
+}
+
+void OlderWindows(Report& report)
+{
+    const ImportPatch patch("kernel32.dll", "GetProcAddress", reinterpret_cast<const void*>(&WithoutPerMonitorCalls));
+    if (!report.Check(patch.Applied(), "older Windows: GetProcAddress is the back end's to call"))
+        return;
+    const std::unique_ptr<Toolkit> toolkit = OpenToolkit();
+    TestForm form(*toolkit);
+    form.Show();
+    const int dpi = ScreenDpi();
+    const SIZE client = ClientOf(form.Window());
+    const RECT button = BoundsIn(form.Button(), form.Window());
+    report.Check(client.cx == ::MulDiv(300, dpi, 96) && client.cy == ::MulDiv(200, dpi, 96) &&
+                     button.left == ::MulDiv(10, dpi, 96) && button.right == ::MulDiv(85, dpi, 96),
+                 "older Windows: the window and its button at the screen's " + std::to_string(dpi) + " dpi (" +
+                     std::to_string(client.cx) + " x " + std::to_string(client.cy) + ")");
+}
+
 // Minimised from its title bar and restored: the form hears of no size but
 // its own, and its button stays where it was.
 void Minimising(Report& report, Toolkit& toolkit)
@@ -939,6 +1018,9 @@ int main(int argc, char** argv)
         Fonts(report, *toolkit);
         Minimising(report, *toolkit);
         Failures(report, *toolkit);
+        ChangesOnAShownForm(report, *toolkit);
     }
+    FormResources(report);
+    OlderWindows(report);
     return report.Finish();
 }
