@@ -1,5 +1,7 @@
 #include "QtFonts.h"
 
+#include "QtText.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QSet>
@@ -25,7 +27,7 @@ constexpr PrivateFace kPrivateFaces[] = {
 
 QFont ToQFont(const TFont& font, int pixelsPerInch)
 {
-    QFont qfont(QString::fromStdString(font.Name));
+    QFont qfont(ToQString(font.Name));
     const int designPixels = font.Height < 0 ? -font.Height : font.Height;
     const int perInch = pixelsPerInch > 0 ? pixelsPerInch : 96;
     qfont.setPixelSize(std::max(1, (designPixels * 96 + perInch / 2) / perInch));
