@@ -18,7 +18,7 @@ namespace ui::fake {
 class FakeForm;
 
 // A colour as the fake's screen shows it, 0xRRGGBB: system colours are
-// Windows 10's defaults, an index Windows does not define is black.
+// Windows 10's defaults (an index Windows does not define is black).
 std::uint32_t ShownRgb(TColor color);
 
 // What every control on a fake window has.
@@ -156,7 +156,7 @@ private:
     friend class FakeForm;
 
 // A colour as the fake's screen shows it, 0xRRGGBB: system colours are
-// Windows 10's defaults, an index Windows does not define is black.
+// Windows 10's defaults (an index Windows does not define is black).
 std::uint32_t ShownRgb(TColor color);
 
     std::vector<FakeForm*> forms_;
