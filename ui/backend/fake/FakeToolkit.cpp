@@ -41,6 +41,8 @@ FakeControl::FakeControl(FakeForm& form) : form_(form)
 
 FakeControl::~FakeControl()
 {
+    if (openToolkit && openToolkit->WhileControlDestroyed)
+        openToolkit->WhileControlDestroyed(*this);
     std::erase(form_.controls_, this);
     if (form_.focused_ == this)
         form_.focused_ = nullptr;

@@ -144,6 +144,9 @@ public:
     std::function<void(const ShownMessage&)> WhileMessageShown;
     // Runs while each error box is open, with its title and message.
     std::function<void(const std::string&, const std::string&)> WhileErrorShown;
+    // Runs as each control goes, while it is still on its window: where a
+    // native control would send its last notifications.
+    std::function<void(FakeControl&)> WhileControlDestroyed;
 
     const std::vector<FakeForm*>& Forms() const { return forms_; }
     FakeForm* FormById(backend::WindowId id) const;
