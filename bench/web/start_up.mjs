@@ -2,7 +2,7 @@
 // the reference pages), and the recorder of the start-up's moments that is
 // installed before a page's own scripts.
 
-import {buttonChild} from '../../tests/e2e/web/main_form.mjs';
+import {controlChild} from '../../tests/e2e/web/main_form.mjs';
 
 // Each page: its name, the window that counts as shown, the button that
 // opens the box (ours: Sort array, where the tests' picture of the main form
@@ -11,7 +11,7 @@ import {buttonChild} from '../../tests/e2e/web/main_form.mjs';
 // starts the program, if any).
 export const pages = {
   ours: {name: 'SortDemo page (WebAssembly)', window: '.sortdemo-window:not([hidden])',
-         button: `.sortdemo-client > ${buttonChild('btnSoftArray')}`, idle: true,
+         button: `.sortdemo-client > ${controlChild('btnSoftArray')}`, idle: true,
          code: ['/sortdemo.js', '/sortdemo.wasm'], loader: '/sortdemo.js'},
   bare: {name: 'bare page: one button and a <dialog>', window: '.window', button: '#press', idle: false,
          code: []},

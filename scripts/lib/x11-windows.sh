@@ -14,8 +14,11 @@
 #                         anchored to the right edge keeps its distance to it
 #                         (to both edges: it stretches; to neither: its middle
 #                         keeps its proportion)
+#   control_kind <name>   the kind the tests' picture gives the main form's
+#                         control <name> (tests/support/main_form.json)
 #   click_button <window> <name> [client width]
-#                         button 1 there, in <window>
+#                         button 1 there, in <window>; fails naming a control
+#                         of a kind it does not know how to click
 
 x11_windows_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 x11_windows_form=$x11_windows_root/app/UnitMain.dfm
@@ -57,8 +60,24 @@ button_point() {
     }' "$x11_windows_form"
 }
 
+control_kind() {
+  python3 -c 'import json, sys
+controls = json.load(open(sys.argv[1]))["controls"]
+kinds = [control["kind"] for control in controls if control["name"] == sys.argv[2]]
+if not kinds:
+    sys.exit("control_kind: the main form has no control " + sys.argv[2])
+print(kinds[0])' "$x11_windows_root/tests/support/main_form.json" "$1"
+}
+
 click_button() {
-  local x y
+  local kind x y
+  kind=$(control_kind "$2") || return 1
+  case $kind in
+    button) ;;
+    *) echo "click_button: the main form's control $2 is of kind $kind, which click_button" \
+         "(scripts/lib/x11-windows.sh) does not know" >&2
+       return 1 ;;
+  esac
   read -r x y < <(button_point "$2" "${3:-}") || return 1
   xdotool mousemove --window "$1" "$x" "$y" click 1
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ struct Keystroke {
     const char* focused;
 };
 
-// The button that shows the keyboard focus: Qt's style draws the frame of
+// The control that shows the keyboard focus: Qt's style draws the frame of
 // the focused button in the highlight colour, a blue (0x26709E), and the
 // others' grey (0xABABAB), and a person tells the focused button by it. The
 // frame is looked at on the button's left edge, half way down, in a window
@@ -42,9 +43,14 @@ struct FramePoint {
     int y;
 };
 
-inline FramePoint FocusFramePoint(const main_form::Button& button)
+inline FramePoint FocusFramePoint(const main_form::Control& control)
 {
-    return {button.left, button.top + button.height / 2};
+    switch (control.kind) {
+    case main_form::Kind::button:
+        return {control.left, control.top + control.height / 2};
+    default:
+        throw std::logic_error(main_form::UnknownKind(control, "FocusFramePoint (tests/e2e/MainWindowOnLinux.h)"));
+    }
 }
 
 inline bool IsFocusFrame(unsigned long rgb)

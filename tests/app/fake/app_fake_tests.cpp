@@ -92,13 +92,20 @@ std::ostream& operator<<(std::ostream& out, const ButtonLayout& b)
                << b.bounds.Height;
 }
 
-// The buttons as the main form is to have them, in a client `widthGrowth`
+// The controls as the main form is to have them, in a client `widthGrowth`
 // wider than it is described: each anchored to the right edge only moves
 // with it.
 std::vector<ButtonLayout> ExpectedLayout(int widthGrowth = 0)
 {
     std::vector<ButtonLayout> layout;
-    for (const main_form::Button& b : main_form::kButtons) {
+    for (const main_form::Control& b : main_form::kControls) {
+        switch (b.kind) {
+        case main_form::Kind::button:
+            break; // among the window's buttons
+        default:
+            ADD_FAILURE() << main_form::UnknownKind(b, "the fake back end's program tests");
+            continue;
+        }
         const bool moves = b.anchors.right && !b.anchors.left;
         layout.push_back({std::string(b.caption), {b.left + (moves ? widthGrowth : 0), b.top, b.width, b.height}});
     }
@@ -107,7 +114,7 @@ std::vector<ButtonLayout> ExpectedLayout(int widthGrowth = 0)
 
 std::string CaptionOf(std::string_view name)
 {
-    return std::string(main_form::ButtonNamed(name).caption);
+    return std::string(main_form::ControlNamed(name).caption);
 }
 
 } // namespace
@@ -131,7 +138,7 @@ TEST_F(Program, OpensTheMainWindowAsDescribed)
               0);
     EXPECT_EQ(caption, main_form::kForm.caption);
     EXPECT_EQ(client, (TSize{main_form::kForm.clientWidth, main_form::kForm.clientHeight}));
-    EXPECT_EQ(focused, main_form::kButtons.front().caption) << "the first in tab order";
+    EXPECT_EQ(focused, main_form::kControls.front().caption) << "the first in tab order";
     EXPECT_TRUE(ownTaskbarButton);
     EXPECT_EQ(layout, ExpectedLayout());
 }

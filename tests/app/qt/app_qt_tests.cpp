@@ -44,10 +44,10 @@ QWidget* Window(TForm& form)
     return reinterpret_cast<QWidget*>(form.Handle());
 }
 
-// The caption the main form's button `name` is to have.
+// The caption the main form's control `name` is to have.
 QString Caption(std::string_view name)
 {
-    const std::string_view caption = main_form::ButtonNamed(name).caption;
+    const std::string_view caption = main_form::ControlNamed(name).caption;
     return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
@@ -56,9 +56,9 @@ QString Text(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QRect Geometry(const main_form::Button& button)
+QRect Geometry(const main_form::Control& control)
 {
-    return {button.left, button.top, button.width, button.height};
+    return {control.left, control.top, control.width, control.height};
 }
 
 QPushButton* ButtonWidget(TForm& form, const QString& caption)
@@ -69,6 +69,24 @@ QPushButton* ButtonWidget(TForm& form, const QString& caption)
     }
     ADD_FAILURE() << "no button " << caption.toStdString();
     return nullptr;
+}
+
+// The widget that shows the main form's control `control`, and the role
+// assistive technology is to see it in.
+struct Shown {
+    QWidget* widget;
+    QAccessible::Role role;
+};
+
+Shown WidgetOf(TForm& form, const main_form::Control& control)
+{
+    switch (control.kind) {
+    case main_form::Kind::button:
+        return {ButtonWidget(form, Text(control.caption)), QAccessible::Button};
+    default:
+        ADD_FAILURE() << main_form::UnknownKind(control, "the Qt back end's tests");
+        return {nullptr, QAccessible::NoRole};
+    }
 }
 
 class InProcess : public testing::Test {
@@ -126,19 +144,20 @@ TEST_F(InProcess, TheMainWindowHasItsSettings)
         EXPECT_TRUE(flags.testFlag(hint)) << hint;
     EXPECT_NE(window->minimumSize(), window->maximumSize()) << "the frame is resizable";
 
-    EXPECT_EQ(window->findChildren<QPushButton*>().size(), static_cast<qsizetype>(main_form::kButtons.size()));
+    EXPECT_EQ(window->findChildren<QPushButton*>().size(),
+              static_cast<qsizetype>(main_form::CountOf(main_form::Kind::button)));
     QWidget* focus = window->focusWidget();
-    for (const main_form::Button& expected : main_form::kButtons) {
+    for (const main_form::Control& expected : main_form::kControls) {
         SCOPED_TRACE(expected.name);
-        QPushButton* button = ButtonWidget(*FormMain, Text(expected.caption));
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->geometry(), Geometry(expected));
-        EXPECT_EQ(button->font().family(), Text(form.font.name));
-        EXPECT_EQ(focus, button) << "tab order";
+        QWidget* widget = WidgetOf(*FormMain, expected).widget;
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), Geometry(expected));
+        EXPECT_EQ(widget->font().family(), Text(form.font.name));
+        EXPECT_EQ(focus, widget) << "tab order";
         focus = focus->nextInFocusChain();
     }
-    EXPECT_EQ(window->focusWidget(), ButtonWidget(*FormMain, Text(main_form::kButtons.front().caption)))
-        << "the first button has the focus";
+    EXPECT_EQ(window->focusWidget(), WidgetOf(*FormMain, main_form::kControls.front()).widget)
+        << "the first control has the focus";
 }
 
 TEST_F(InProcess, SortArrayShowsTheOutcomeInAnUntitledBoxOwnedByTheWindow)
@@ -272,10 +291,11 @@ TEST_F(InProcess, ResizingKeepsTheButtonsAtTheRightEdge)
     QWidget* window = Window(*FormMain);
     window->resize(1000, 700);
     const int growth = 1000 - main_form::kForm.clientWidth;
-    for (const main_form::Button& button : main_form::kButtons) {
-        ASSERT_TRUE(button.anchors.right && !button.anchors.left) << button.name;
-        EXPECT_EQ(ButtonWidget(*FormMain, Text(button.caption))->geometry(), Geometry(button).translated(growth, 0))
-            << button.name;
+    for (const main_form::Control& control : main_form::kControls) {
+        ASSERT_TRUE(control.anchors.right && !control.anchors.left) << control.name;
+        QWidget* widget = WidgetOf(*FormMain, control).widget;
+        ASSERT_NE(widget, nullptr) << control.name;
+        EXPECT_EQ(widget->geometry(), Geometry(control).translated(growth, 0)) << control.name;
     }
     ClickWidget(ButtonWidget(*FormMain, Caption("btnOk")));
     EXPECT_TRUE(application.Terminated());
@@ -437,12 +457,14 @@ TEST_F(InProcess, AThousandPressesEachShowTheSortedText)
 TEST_F(InProcess, ButtonsAndTheBoxTextReachAssistiveTechnology)
 {
     ShowMainForm();
-    for (const main_form::Button& expected : main_form::kButtons) {
+    for (const main_form::Control& expected : main_form::kControls) {
         const QString caption = Text(expected.caption);
-        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(ButtonWidget(*FormMain, caption));
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->role(), QAccessible::Button) << caption.toStdString();
-        EXPECT_EQ(button->text(QAccessible::Name), caption);
+        const Shown shown = WidgetOf(*FormMain, expected);
+        ASSERT_NE(shown.widget, nullptr) << expected.name;
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(shown.widget);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->role(), shown.role) << caption.toStdString();
+        EXPECT_EQ(control->text(QAccessible::Name), caption);
     }
 
     // The main window is a frame named by its caption.
@@ -499,7 +521,7 @@ TEST_F(InProcess, WindowButtonsAndTextScaleWithTheScreen)
         << "drawn at the device resolution";
     EXPECT_DOUBLE_EQ(drawn.devicePixelRatio(), scale);
 
-    const main_form::Button& expected = main_form::ButtonNamed("btnSoftArray");
+    const main_form::Control& expected = main_form::ControlNamed("btnSoftArray");
     QPushButton* sortArray = ButtonWidget(*FormMain, Text(expected.caption));
     const QRect device(sortArray->mapTo(window, QPoint(0, 0)) * scale, sortArray->size() * scale);
     EXPECT_EQ(device, QRect(Geometry(expected).topLeft() * scale, Geometry(expected).size() * scale));

@@ -27,7 +27,7 @@ using main_form::AtDpi;
 std::string DesignedAt144()
 {
     const AtDpi& at = main_form::At(144);
-    const main_form::Edges& ok = at.buttons[main_form::IndexOf("btnOk")];
+    const main_form::Edges& ok = at.controls[main_form::IndexOf("btnOk")];
     return "object FormDesignedAt144: TForm\n"
            "  Caption = 'Designed at 144'\n"
            "  ClientHeight = " +
@@ -185,13 +185,24 @@ void CheckMainForm(Report& report, const std::string& label, const AtDpi& layout
     report.Check(FormMain->ClientSize() == units, label + ": the form reads its size in its own units, " +
                                                       Describe(units) + " (" + Describe(FormMain->ClientSize()) + ")");
     const std::vector<HWND> buttons = ChildrenOf(window);
-    if (!report.Check(buttons.size() == main_form::kButtons.size(),
-                      label + ": " + std::to_string(main_form::kButtons.size()) + " buttons (" +
+    if (!report.Check(buttons.size() == main_form::kControls.size(),
+                      label + ": " + std::to_string(main_form::kControls.size()) + " controls (" +
                           std::to_string(buttons.size()) + ")"))
         return;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const main_form::Control& control = main_form::kControls[i];
+        char windowClass[32] = {};
+        ::GetClassNameA(buttons[i], windowClass, sizeof windowClass);
+        switch (control.kind) {
+        case main_form::Kind::button:
+            report.Check(std::string(windowClass) == "Button",
+                         label + ": " + std::string(control.name) + " is a Button (" + windowClass + ")");
+            break;
+        default:
+            report.Check(false, main_form::UnknownKind(control, "the Win32 resolution tests"));
+        }
         const RECT bounds = BoundsIn(buttons[i], window);
-        const RECT expected = RectOf(layout.buttons[i]);
+        const RECT expected = RectOf(layout.controls[i]);
         report.Check(::EqualRect(&bounds, &expected) != 0, label + ": button " + std::to_string(i + 1) + " at " +
                                                                Describe(bounds) + ", expected " + Describe(expected));
         const int height = FontHeightOf(buttons[i]);
@@ -205,7 +216,7 @@ void CheckMainForm(Report& report, const std::string& label, const AtDpi& layout
     ResizeClient(window, {layout.widerClientWidth, layout.clientHeight});
     const RECT wider = BoundsIn(buttons[ok], window);
     report.Check(FormMain->ClientWidth() == main_form::kForm.clientWidth + 200 && wider.left == layout.widerOkLeft &&
-                     layout.widerClientWidth - wider.right == layout.clientWidth - layout.buttons[ok].right,
+                     layout.widerClientWidth - wider.right == layout.clientWidth - layout.controls[ok].right,
                  label + ": at " + std::to_string(layout.widerClientWidth) + " wide (" +
                      std::to_string(FormMain->ClientWidth()) + " in its units) OK is at " + Describe(wider) +
                      ", left " + std::to_string(layout.widerOkLeft));
@@ -271,7 +282,7 @@ int main()
         if (!report.Check(children.size() == 1, label + ": one button"))
             continue;
         const RECT ok = BoundsIn(children[0], window);
-        const RECT expectedOk = RectOf(at->buttons[okIndex]);
+        const RECT expectedOk = RectOf(at->controls[okIndex]);
         report.Check(::EqualRect(&ok, &expectedOk) != 0,
                      label + ": OK at " + Describe(ok) + ", expected " + Describe(expectedOk));
         report.Check(FontHeightOf(children[0]) == at->fontHeight, label + ": font height " +
@@ -299,7 +310,7 @@ int main()
             ::GetWindowTextA(children[0], caption, sizeof caption);
             report.Check(std::string(caption) == "OK", label + ": its caption is OK (\"" + caption + "\")");
             const RECT ok = BoundsIn(children[0], window);
-            const RECT expectedOk = RectOf(atSystem.buttons[okIndex]);
+            const RECT expectedOk = RectOf(atSystem.controls[okIndex]);
             report.Check(::EqualRect(&ok, &expectedOk) != 0,
                          label + ": OK at " + Describe(ok) + ", expected " + Describe(expectedOk));
             report.Check(FontHeightOf(children[0]) == atSystem.fontHeight,

@@ -92,7 +92,7 @@ int main()
                      label + ": the font file behind it is of the family " + kFace + " (\"" + font.family + "\")");
         ++buttons;
     }
-    report.Check(buttons == static_cast<int>(main_form::kButtons.size()),
-                 std::to_string(main_form::kButtons.size()) + " buttons (" + std::to_string(buttons) + ")");
+    report.Check(buttons == static_cast<int>(main_form::kControls.size()),
+                 std::to_string(main_form::kControls.size()) + " controls (" + std::to_string(buttons) + ")");
     return report.Finish();
 }

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -159,13 +160,19 @@ protected:
         return nullptr;
     }
 
-    Accessible Button(const std::string& name) const { return Find(frame_.get(), ATSPI_ROLE_PUSH_BUTTON, name); }
-    // The main form's button `name` (as the description names it), found
-    // by the caption it is to have.
-    Accessible ButtonNamed(std::string_view name) const
+    // The main form's control, found by the role its kind has and the
+    // caption it is to have.
+    Accessible Shown(const main_form::Control& control) const
     {
-        return Button(std::string(main_form::ButtonNamed(name).caption));
+        switch (control.kind) {
+        case main_form::Kind::button:
+            return Find(frame_.get(), ATSPI_ROLE_PUSH_BUTTON, std::string(control.caption));
+        default:
+            throw std::logic_error(main_form::UnknownKind(control, "the screen reader's test"));
+        }
     }
+    // The main form's control `name`, as the description names it.
+    Accessible ControlNamed(std::string_view name) const { return Shown(main_form::ControlNamed(name)); }
 
     Accessible WaitForBox() const
     {
@@ -206,11 +213,11 @@ TEST_F(ScreenReaderTest, ReadsTheWindowAndItsButtons)
     EXPECT_TRUE(WaitUntil([this] { return Has(frame_.get(), ATSPI_STATE_ACTIVE); }, kUiTimeout));
     EXPECT_TRUE(Has(frame_.get(), ATSPI_STATE_ENABLED));
 
-    for (const main_form::Button& expected : main_form::kButtons) {
+    for (const main_form::Control& expected : main_form::kControls) {
         const std::string caption(expected.caption);
         SCOPED_TRACE(caption);
-        const Accessible button = Button(caption);
-        ASSERT_TRUE(button) << "no push button named " << caption;
+        const Accessible button = Shown(expected);
+        ASSERT_TRUE(button) << "no " << main_form::KindName(expected.kind) << " named " << caption;
         EXPECT_TRUE(Has(button.get(), ATSPI_STATE_ENABLED));
         EXPECT_TRUE(Has(button.get(), ATSPI_STATE_SENSITIVE));
         EXPECT_TRUE(Has(button.get(), ATSPI_STATE_FOCUSABLE));
@@ -218,16 +225,16 @@ TEST_F(ScreenReaderTest, ReadsTheWindowAndItsButtons)
         EXPECT_NE(std::find(actions.begin(), actions.end(), "Press"), actions.end())
             << ::testing::PrintToString(actions);
     }
-    EXPECT_TRUE(WaitUntil([this] { return Has(ButtonNamed("btnOk").get(), ATSPI_STATE_FOCUSED); }, kUiTimeout))
+    EXPECT_TRUE(WaitUntil([this] { return Has(ControlNamed("btnOk").get(), ATSPI_STATE_FOCUSED); }, kUiTimeout))
         << "OK has the focus at the start";
 
-    ASSERT_TRUE(DoAction(ButtonNamed("btnCancel").get(), "Press"));
+    ASSERT_TRUE(DoAction(ControlNamed("btnCancel").get(), "Press"));
     EXPECT_TRUE(ExitsWithZero());
 }
 
 TEST_F(ScreenReaderTest, TheBoxIsAModalAlertAndTheWindowTakesNoActionWhileItIsOpen)
 {
-    ASSERT_TRUE(DoAction(ButtonNamed("btnSoftArray").get(), "Press"));
+    ASSERT_TRUE(DoAction(ControlNamed("btnSoftArray").get(), "Press"));
     const Accessible box = WaitForBox();
     ASSERT_TRUE(box) << "no alert or dialog appeared";
     EXPECT_TRUE(Has(box.get(), ATSPI_STATE_MODAL));
@@ -237,19 +244,19 @@ TEST_F(ScreenReaderTest, TheBoxIsAModalAlertAndTheWindowTakesNoActionWhileItIsOp
 
     // While the box is open the main window's buttons are not actionable,
     // and an action asked of one anyway reaches nothing.
-    for (const main_form::Button& expected : main_form::kButtons) {
+    for (const main_form::Control& expected : main_form::kControls) {
         const std::string caption(expected.caption);
         SCOPED_TRACE(caption);
-        const Accessible button = Button(caption);
+        const Accessible button = Shown(expected);
         ASSERT_TRUE(button);
         EXPECT_FALSE(Has(button.get(), ATSPI_STATE_ENABLED));
         EXPECT_FALSE(Has(button.get(), ATSPI_STATE_SENSITIVE));
         EXPECT_TRUE(ActionNames(button.get()).empty()) << ::testing::PrintToString(ActionNames(button.get()));
     }
-    EXPECT_FALSE(DoAction(ButtonNamed("btnCancel").get(), "Press"));
+    EXPECT_FALSE(DoAction(ControlNamed("btnCancel").get(), "Press"));
     {
         // Any action by its index, as a client that skips the names would.
-        std::unique_ptr<AtspiAction, Unref> action(atspi_accessible_get_action_iface(ButtonNamed("btnCancel").get()));
+        std::unique_ptr<AtspiAction, Unref> action(atspi_accessible_get_action_iface(ControlNamed("btnCancel").get()));
         GError* error = nullptr;
         if (action)
             atspi_action_do_action(action.get(), 0, &error);
@@ -262,11 +269,11 @@ TEST_F(ScreenReaderTest, TheBoxIsAModalAlertAndTheWindowTakesNoActionWhileItIsOp
     const Accessible boxOk = Find(box.get(), ATSPI_ROLE_PUSH_BUTTON, "OK");
     ASSERT_TRUE(boxOk);
     ASSERT_TRUE(DoAction(boxOk.get(), "Press"));
-    ASSERT_TRUE(WaitUntil([this] { return Has(ButtonNamed("btnCancel").get(), ATSPI_STATE_ENABLED); }, kUiTimeout))
+    ASSERT_TRUE(WaitUntil([this] { return Has(ControlNamed("btnCancel").get(), ATSPI_STATE_ENABLED); }, kUiTimeout))
         << "the main window's buttons stayed disabled after the box";
-    EXPECT_TRUE(Has(ButtonNamed("btnOk").get(), ATSPI_STATE_SENSITIVE));
+    EXPECT_TRUE(Has(ControlNamed("btnOk").get(), ATSPI_STATE_SENSITIVE));
 
-    ASSERT_TRUE(DoAction(ButtonNamed("btnCancel").get(), "Press"));
+    ASSERT_TRUE(DoAction(ControlNamed("btnCancel").get(), "Press"));
     EXPECT_TRUE(ExitsWithZero());
 }
 

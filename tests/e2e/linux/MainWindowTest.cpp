@@ -115,11 +115,11 @@ protected:
     std::string FocusedButtons() const
     {
         std::string focused;
-        for (const main_form::Button& button : main_form::kButtons) {
-            const FramePoint frame = FocusFramePoint(button);
+        for (const main_form::Control& control : main_form::kControls) {
+            const FramePoint frame = FocusFramePoint(control);
             const std::optional<unsigned long> pixel = Screen().Pixel(main_, frame.x, frame.y);
             if (pixel && IsFocusFrame(*pixel))
-                focused += (focused.empty() ? "" : ", ") + std::string(button.name);
+                focused += (focused.empty() ? "" : ", ") + std::string(control.name);
         }
         return focused;
     }

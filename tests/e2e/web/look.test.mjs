@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import {after, before, describe, it} from 'node:test';
 
 import {launchChromium, reportPolicyViolations, serveFolder} from './browser.mjs';
-import {mainForm} from './main_form.mjs';
+import {controlNamed, mainForm} from './main_form.mjs';
 
 const lookFolder = process.env.SORTDEMO_WEB_LOOK_PAGE;
 if (!lookFolder)
@@ -71,7 +71,7 @@ describe('the window in another look', () => {
                    bottom: ok.bottom - area.top}};
     });
     const {clientWidth, clientHeight} = mainForm.form;
-    const ok = mainForm.buttons.find(button => button.name === 'btnOk');
+    const ok = controlNamed('btnOk');
     assert.deepEqual(layout, {
       width: toPage(clientWidth),
       height: toPage(clientHeight),

@@ -11,7 +11,7 @@ import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
 import {keepPolicy, launchChromium, reportPolicyViolations, serveFolder} from './browser.mjs';
-import {buttonChild, mainForm} from './main_form.mjs';
+import {byKind, controlChild, controlNamed, mainForm} from './main_form.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
 const brokenPageFolder = process.env.SORTDEMO_WEB_BROKEN_PAGE;
@@ -24,11 +24,13 @@ if (!pageFolder || !brokenPageFolder || !rebuiltPageFolder || !screenshots)
 const kCaption = mainForm.form.caption;
 const kClient = {width: mainForm.form.clientWidth, height: mainForm.form.clientHeight};
 // The buttons as the form places them, in tab order, by their captions; all
-// anchored top and right.
-const kButtons = mainForm.buttons.map(({caption, left, top, width, height}) => ({name: caption, left, top, width, height}));
-assert.ok(mainForm.buttons.every(({anchors}) => anchors.join() === 'akTop,akRight'), 'the tests expect top-right anchors');
+// controls anchored top and right.
+const kButtons = mainForm.controls.flatMap(control => byKind(control, 'the web page\'s tests (page.test.mjs)', {
+  button: ({caption, left, top, width, height}) => [{name: caption, left, top, width, height}],
+}));
+assert.ok(mainForm.controls.every(({anchors}) => anchors.join() === 'akTop,akRight'), 'the tests expect top-right anchors');
 const kButton = Object.fromEntries(kButtons.map(button => [button.name, button]));
-const captionOf = name => mainForm.buttons.find(button => button.name === name).caption;
+const captionOf = name => controlNamed(name).caption;
 const kOk = captionOf('btnOk');
 const kCancel = captionOf('btnCancel');
 const kSortArray = captionOf('btnSoftArray');
@@ -692,7 +694,7 @@ describe('before the program runs', () => {
       const devtools = await page.createCDPSession();
       const sortArray = async () => (await devtools.send('Runtime.evaluate', {returnByValue: true, expression: `
         (button => button && JSON.stringify(button.getBoundingClientRect()))(
-          document.querySelector('.sortdemo-window:not([hidden]) .sortdemo-client > ${buttonChild('btnSoftArray')}'))`})).result.value;
+          document.querySelector('.sortdemo-window:not([hidden]) .sortdemo-client > ${controlChild('btnSoftArray')}'))`})).result.value;
       let area;
       for (const start = Date.now(); !area && Date.now() - start < kTimeout;)
         area = await sortArray();

@@ -12,7 +12,7 @@ import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
 import {launchChromium, reportPolicyViolations, serveFolder} from './browser.mjs';
-import {mainForm} from './main_form.mjs';
+import {byKind, mainForm} from './main_form.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
 const screenshots = process.env.SORTDEMO_WEB_SCREENSHOTS;
@@ -23,8 +23,10 @@ if (!pageFolder || !screenshots)
 // area and its buttons in tab order, anchored top and right; Tahoma at 8
 // points, 11 pixels at 96 dpi.
 const kClient = {width: mainForm.form.clientWidth, height: mainForm.form.clientHeight};
-const kButtons = mainForm.buttons.map(({caption, left, top, width, height}) => ({name: caption, left, top, width, height}));
-assert.ok(mainForm.buttons.every(({anchors}) => anchors.join() === 'akTop,akRight'), 'the tests expect top-right anchors');
+const kButtons = mainForm.controls.flatMap(control => byKind(control, 'the phone tests (phone.test.mjs)', {
+  button: ({caption, left, top, width, height}) => [{name: caption, left, top, width, height}],
+}));
+assert.ok(mainForm.controls.every(({anchors}) => anchors.join() === 'akTop,akRight'), 'the tests expect top-right anchors');
 const kFontSize = '11px';
 const kTitleBar = 26;
 const kTimeout = 10000;

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import {after, before, describe, it} from 'node:test';
 
 import {launchChromium, serveFolder} from './browser.mjs';
-import {buttonChild} from './main_form.mjs';
+import {controlChild} from './main_form.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
 if (!pageFolder)
@@ -61,7 +61,7 @@ function waitUntilIdle(page) {
 const violations = page => page.evaluate(() => window.__violations);
 
 async function sortArrayAndOk(page) {
-  await page.click(`.sortdemo-client ${buttonChild('btnSoftArray')}`);
+  await page.click(`.sortdemo-client ${controlChild('btnSoftArray')}`);
   await page.waitForSelector('dialog[open]', {timeout: kTimeout});
   assert.equal(await page.$eval('dialog[open] p', text => text.textContent), 'Array is sorted.');
   await page.keyboard.press('Enter');
@@ -74,7 +74,7 @@ describe('the content policy', () => {
     const {page, close} = await open();
     try {
       await sortArrayAndOk(page);
-      await page.click(`.sortdemo-client ${buttonChild('btnCancel')}`);
+      await page.click(`.sortdemo-client ${controlChild('btnCancel')}`);
       await page.waitForFunction(() => document.body.dataset.exitCode === '0', {timeout: kTimeout});
       assert.deepEqual(await violations(page), []);
     } finally {

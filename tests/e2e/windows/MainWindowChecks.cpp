@@ -23,7 +23,7 @@ public:
     {
     }
 
-    // Finds the main window and its three buttons; false if the rest cannot go on.
+    // Finds the main window and its controls; false if the rest cannot go on.
     bool Start(const std::string& label)
     {
         for (DWORD error : run_.Errors())
@@ -35,11 +35,11 @@ public:
                            label + ": its window appears with the caption \"" + kCaption + "\""))
             return false;
         const std::vector<HWND> children = ChildrenOf(main_);
-        if (children.size() != kButtonCount)
-            return report_.Check(false, label + ": the window has " + std::to_string(kButtonCount) + " children, not " +
+        if (children.size() != kControlCount)
+            return report_.Check(false, label + ": the window has " + std::to_string(kControlCount) + " children, not " +
                                             std::to_string(children.size()));
         for (std::size_t i = 0; i < children.size(); ++i)
-            buttons_[i] = children[i];
+            children_[i] = children[i];
         return true;
     }
 
@@ -54,17 +54,25 @@ public:
         report_.Check(!(::GetWindowLongA(main_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW), "not a tool window");
         report_.Check(::GetWindow(main_, GW_OWNER) == nullptr, "unowned, so it has its own taskbar button");
 
-        for (std::size_t i = 0; i < kButtonCount; ++i) {
+        for (std::size_t i = 0; i < kControlCount; ++i) {
             const std::string caption = CaptionOf(i);
-            const RECT& expected = layout_.buttons[i];
-            const HWND button = buttons_[i];
-            const std::string name = std::string("button ") + std::to_string(i + 1) + " \"" + caption + "\"";
+            const RECT& expected = layout_.controls[i];
+            const HWND button = children_[i];
+            const main_form::Control& control = main_form::kControls[i];
+            const std::string name = std::string(main_form::KindName(control.kind)) + " " + std::to_string(i + 1) +
+                                     " \"" + caption + "\"";
             const LONG buttonStyle = StyleOf(button);
             const LONG type = buttonStyle & BS_TYPEMASK;
-            report_.Check(ClassOf(button) == "Button" && TextOf(button) == caption &&
-                              (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON),
-                          name + " in z and tab order is a push button (" + ClassOf(button) + " \"" + TextOf(button) +
-                              "\")");
+            switch (control.kind) {
+            case main_form::Kind::button:
+                report_.Check(ClassOf(button) == "Button" && TextOf(button) == caption &&
+                                  (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON),
+                              name + " in z and tab order is a push button (" + ClassOf(button) + " \"" +
+                                  TextOf(button) + "\")");
+                break;
+            default:
+                report_.Check(false, main_form::UnknownKind(control, "the Windows end-to-end checks"));
+            }
             report_.Check((buttonStyle & (WS_CHILD | WS_VISIBLE | WS_TABSTOP)) == (WS_CHILD | WS_VISIBLE | WS_TABSTOP),
                           name + " is a visible tab stop");
             const RECT bounds = BoundsIn(button, main_);
@@ -79,7 +87,7 @@ public:
     void CheckTextScale()
     {
         ToFront();
-        const HWND cancel = buttons_[kCancel];
+        const HWND cancel = children_[kCancel];
         ::RedrawWindow(cancel, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         ::Sleep(200);
         const RECT bounds = BoundsIn(cancel, main_);
@@ -98,15 +106,23 @@ public:
         const AccessibleInfo window = AccessibleOf(main_);
         if (!report_.Check(window.found, "the window has an accessible object (oleacc, OBJID_CLIENT)"))
             return;
-        report_.Check(window.name == kCaption && window.children == static_cast<long>(kButtonCount),
+        report_.Check(window.name == kCaption && window.children == static_cast<long>(kControlCount),
                       "  named \"" + window.name + "\" with " + std::to_string(window.children) + " children");
-        for (std::size_t i = 0; i < kButtonCount; ++i) {
-            const std::string label = "  button \"" + CaptionOf(i) + "\"";
-            const AccessibleInfo button = AccessibleOf(buttons_[i]);
+        for (std::size_t i = 0; i < kControlCount; ++i) {
+            const std::string label =
+                "  " + std::string(main_form::KindName(main_form::kControls[i].kind)) + " \"" + CaptionOf(i) + "\"";
+            const AccessibleInfo button = AccessibleOf(children_[i]);
             if (!report_.Check(button.found, label + " has an accessible object"))
                 continue;
             report_.Check(button.name == CaptionOf(i), label + ": accessible name \"" + button.name + "\"");
-            CheckRole(report_, button, buttons_[i], ROLE_SYSTEM_PUSHBUTTON, label);
+            const main_form::Control& control = main_form::kControls[i];
+            switch (control.kind) {
+            case main_form::Kind::button:
+                CheckRole(report_, button, children_[i], ROLE_SYSTEM_PUSHBUTTON, label);
+                break;
+            default:
+                report_.Check(false, main_form::UnknownKind(control, "the Windows accessibility checks"));
+            }
             report_.Check((button.state & STATE_SYSTEM_FOCUSABLE) != 0, label + ": can take the focus (state)");
         }
     }
@@ -136,7 +152,7 @@ public:
     void CheckInitialFocus()
     {
         ToFront();
-        report_.Check(WaitUntil([this] { return FocusIn(main_) == buttons_[kOk]; }, 3000),
+        report_.Check(WaitUntil([this] { return FocusIn(main_) == children_[kOk]; }, 3000),
                       "at start the focus is on OK, first in tab order");
     }
 
@@ -201,10 +217,10 @@ public:
         for (Dismiss how : ways) {
             ++n;
             SortArrayOnce(
-                "click " + std::to_string(n) + " on Sort array", [this] { Click(buttons_[kSortArray]); }, how, n == 1,
+                "click " + std::to_string(n) + " on Sort array", [this] { Click(children_[kSortArray]); }, how, n == 1,
                 n == 1 ? "box.bmp" : nullptr);
         }
-        report_.Check(WaitUntil([this] { return FocusIn(main_) == buttons_[kSortArray]; }, 3000),
+        report_.Check(WaitUntil([this] { return FocusIn(main_) == children_[kSortArray]; }, 3000),
                       "after the box the focus is back on Sort array");
     }
 
@@ -219,16 +235,16 @@ public:
         // From Sort array: forward round the ring in tab order, then back
         // round it.
         std::vector<Step> steps;
-        for (std::size_t n = 1; n <= kButtonCount; ++n)
-            steps.push_back({false, (kSortArray + n) % kButtonCount});
-        for (std::size_t n = 1; n <= kButtonCount; ++n)
-            steps.push_back({true, (kSortArray + kButtonCount - n) % kButtonCount});
+        for (std::size_t n = 1; n <= kControlCount; ++n)
+            steps.push_back({false, (kSortArray + n) % kControlCount});
+        for (std::size_t n = 1; n <= kControlCount; ++n)
+            steps.push_back({true, (kSortArray + kControlCount - n) % kControlCount});
         ToFront();
-        report_.Check(WaitUntil([this] { return FocusIn(main_) == buttons_[kSortArray]; }, 3000),
+        report_.Check(WaitUntil([this] { return FocusIn(main_) == children_[kSortArray]; }, 3000),
                       "before Tab the focus is on \"" + CaptionOf(kSortArray) + "\"");
         for (const Step& step : steps) {
             PressKey(VK_TAB, step.shift);
-            const HWND expected = buttons_[step.focus];
+            const HWND expected = children_[step.focus];
             const bool moved = WaitUntil([&] { return FocusIn(main_) == expected; }, 3000);
             if (!report_.Check(moved, std::string(step.shift ? "Shift+Tab" : "Tab") + " moves the focus to \"" +
                                           CaptionOf(step.focus) + "\""))
@@ -237,8 +253,8 @@ public:
             // dialog; its window procedure sets that as the focus arrives.
             const bool defaultFollows = WaitUntil(
                 [&] {
-                    for (std::size_t i = 0; i < kButtonCount; ++i) {
-                        const bool isDefault = (StyleOf(buttons_[i]) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+                    for (std::size_t i = 0; i < kControlCount; ++i) {
+                        const bool isDefault = (StyleOf(children_[i]) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
                         if (isDefault != (i == step.focus))
                             return false;
                     }
@@ -252,8 +268,8 @@ public:
             // window's own focus has moved.
             const bool focusedState = WaitUntil(
                 [&] {
-                    for (std::size_t i = 0; i < kButtonCount; ++i) {
-                        const bool focused = (AccessibleOf(buttons_[i]).state & STATE_SYSTEM_FOCUSED) != 0;
+                    for (std::size_t i = 0; i < kControlCount; ++i) {
+                        const bool focused = (AccessibleOf(children_[i]).state & STATE_SYSTEM_FOCUSED) != 0;
                         if (focused != (i == step.focus))
                             return false;
                     }
@@ -276,7 +292,7 @@ public:
         for (const BoxCase& box : cases) {
             SortArrayOnce(
                 box.name, [&box] { PressKey(box.press); }, box.how);
-            report_.Check(WaitUntil([this] { return FocusIn(main_) == buttons_[kSortArray]; }, 3000),
+            report_.Check(WaitUntil([this] { return FocusIn(main_) == children_[kSortArray]; }, 3000),
                           "  then the focus is back on Sort array, for the keyboard to go on");
         }
     }
@@ -307,14 +323,14 @@ public:
                 report_.Note("  " + DescribeDesktop(main_));
                 continue;
             }
-            for (std::size_t i = 0; i < kButtonCount; ++i) {
-                const RECT& base = layout_.buttons[i];
+            for (std::size_t i = 0; i < kControlCount; ++i) {
+                const RECT& base = layout_.controls[i];
                 const int shift = size.cx - layout_.client.cx;
                 const RECT expected{base.left + shift, base.top, base.right + shift, base.bottom};
                 RECT bounds{};
                 const bool placed = WaitUntil(
                     [&] {
-                        bounds = BoundsIn(buttons_[i], main_);
+                        bounds = BoundsIn(children_[i], main_);
                         return std::abs(bounds.left - expected.left) <= step.slack &&
                                std::abs(bounds.right - expected.right) <= step.slack && bounds.top == expected.top &&
                                bounds.bottom == expected.bottom;
@@ -344,7 +360,7 @@ public:
     }
 
     HWND Window() const { return main_; }
-    HWND Button(std::size_t index) const { return buttons_[index]; }
+    HWND Button(std::size_t index) const { return children_[index]; }
 
     // The keyboard goes to the foreground window: one that does not come
     // to the front says so, and what is in front instead.
@@ -359,7 +375,7 @@ private:
     Run run_;
     const Layout& layout_;
     HWND main_ = nullptr;
-    std::array<HWND, kButtonCount> buttons_{};
+    std::array<HWND, kControlCount> children_{};
 };
 
 } // namespace

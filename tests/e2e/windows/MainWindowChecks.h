@@ -15,15 +15,15 @@
 
 namespace driver {
 
-// The buttons in z and tab order.
-constexpr std::size_t kButtonCount = main_form::kButtons.size();
+// The controls in z and tab order, and the buttons among them.
+constexpr std::size_t kControlCount = main_form::kControls.size();
 constexpr std::size_t kOk = main_form::IndexOf("btnOk");
 constexpr std::size_t kCancel = main_form::IndexOf("btnCancel");
 constexpr std::size_t kSortArray = main_form::IndexOf("btnSoftArray");
 
-inline std::string CaptionOf(std::size_t button)
+inline std::string CaptionOf(std::size_t control)
 {
-    return std::string(main_form::kButtons[button].caption);
+    return std::string(main_form::kControls[control].caption);
 }
 
 struct ResizeStep {
@@ -33,13 +33,13 @@ struct ResizeStep {
     int slack;
 };
 
-// The window and its buttons at one screen resolution, in device pixels
+// The window and its controls at one screen resolution, in device pixels
 // (left, top, right, bottom in the client area), and the sizes it is
 // resized to, the last its own.
 struct Layout {
     int dpi;
     SIZE client;
-    std::array<RECT, kButtonCount> buttons;
+    std::array<RECT, kControlCount> controls;
     std::array<ResizeStep, 4> resizes;
 };
 
@@ -47,8 +47,8 @@ constexpr Layout LayoutAt(int dpi, const std::array<ResizeStep, 3>& resizes)
 {
     const main_form::AtDpi& at = main_form::At(dpi);
     Layout layout{dpi, {at.clientWidth, at.clientHeight}, {}, {}};
-    for (std::size_t i = 0; i < kButtonCount; ++i)
-        layout.buttons[i] = {at.buttons[i].left, at.buttons[i].top, at.buttons[i].right, at.buttons[i].bottom};
+    for (std::size_t i = 0; i < kControlCount; ++i)
+        layout.controls[i] = {at.controls[i].left, at.controls[i].top, at.controls[i].right, at.controls[i].bottom};
     for (std::size_t i = 0; i < resizes.size(); ++i)
         layout.resizes[i] = resizes[i];
     layout.resizes.back() = {layout.client, 0};

@@ -1,6 +1,6 @@
 """The main form as the tests expect it (tests/support/main_form.json), and a
 check of a form description's text against it: the description that a
-Windows build carries must give the window the settings and the buttons that
+Windows build carries must give the window the settings and the controls that
 the tests expect, whatever the program's own file says."""
 import json
 import os
@@ -11,6 +11,13 @@ MAIN_FORM_JSON = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 
 def load():
     with open(MAIN_FORM_JSON, encoding='utf-8') as source:
         return json.load(source)
+
+
+# The properties of each kind of control that the check reads, beyond those
+# of every control: a control of another kind fails the check, naming it.
+KIND_PROPERTIES = {
+    'button': [('Caption', 'caption'), ('OnClick', 'onClick')],
+}
 
 
 def value_of(text):
@@ -83,24 +90,26 @@ def check(report, description, where):
     wrong = ['%s %r, not %r' % (name, found, wanted) for name, found, wanted in settings if found != wanted]
     report.check(not wrong, '%s gives the window its settings%s' % (where, ' (%s)' % '; '.join(wrong) if wrong else ''))
 
-    buttons = sorted(form['children'], key=lambda child: child['properties'].get('TabOrder', 0))
-    names = [child['name'] for child in buttons]
-    wanted_names = [button['name'] for button in expected['buttons']]
-    if not report.check(names == wanted_names, '%s holds the buttons %s in tab order (%s)' %
+    children = sorted(form['children'], key=lambda child: child['properties'].get('TabOrder', 0))
+    names = [child['name'] for child in children]
+    wanted_names = [control['name'] for control in expected['controls']]
+    if not report.check(names == wanted_names, '%s holds the controls %s in tab order (%s)' %
                         (where, ', '.join(wanted_names), ', '.join(names))):
         return
-    for tab_order, (child, button) in enumerate(zip(buttons, expected['buttons'])):
+    for tab_order, (child, control) in enumerate(zip(children, expected['controls'])):
+        if not report.check(control['kind'] in KIND_PROPERTIES,
+                            "  the main form's control %s is of kind %s, which the Windows file checks do not know "
+                            '(KIND_PROPERTIES in %s)' % (control['name'], control['kind'], __file__)):
+            continue
         props = child['properties']
         fields = [
-            ('class', child['className'], button['className']),
-            ('Caption', props.get('Caption'), button['caption']),
-            ('OnClick', props.get('OnClick'), button['onClick']),
-            ('Left', props.get('Left'), button['left']),
-            ('Top', props.get('Top'), button['top']),
-            ('Width', props.get('Width'), button['width']),
-            ('Height', props.get('Height'), button['height']),
-            ('Anchors', sorted(props.get('Anchors', ['akLeft', 'akTop'])), sorted(button['anchors'])),
+            ('class', child['className'], control['className']),
+            ('Left', props.get('Left'), control['left']),
+            ('Top', props.get('Top'), control['top']),
+            ('Width', props.get('Width'), control['width']),
+            ('Height', props.get('Height'), control['height']),
+            ('Anchors', sorted(props.get('Anchors', ['akLeft', 'akTop'])), sorted(control['anchors'])),
             ('TabOrder', props.get('TabOrder'), tab_order),
-        ]
+        ] + [(name, props.get(name), control[key]) for name, key in KIND_PROPERTIES[control['kind']]]
         wrong = ['%s %r, not %r' % (name, found, wanted) for name, found, wanted in fields if found != wanted]
-        report.check(not wrong, '  %s as expected%s' % (button['name'], ' (%s)' % '; '.join(wrong) if wrong else ''))
+        report.check(not wrong, '  %s as expected%s' % (control['name'], ' (%s)' % '; '.join(wrong) if wrong else ''))

@@ -74,13 +74,13 @@ int CharsetNamed(std::string_view name)
     return kDefaultCharset;
 }
 
-TAnchors AnchorsOf(const main_form::Button& button)
+TAnchors AnchorsOf(const main_form::Control& control)
 {
     TAnchors anchors{};
-    const std::pair<bool, TAnchorKind> sides[] = {{button.anchors.left, akLeft},
-                                                  {button.anchors.top, akTop},
-                                                  {button.anchors.right, akRight},
-                                                  {button.anchors.bottom, akBottom}};
+    const std::pair<bool, TAnchorKind> sides[] = {{control.anchors.left, akLeft},
+                                                  {control.anchors.top, akTop},
+                                                  {control.anchors.right, akRight},
+                                                  {control.anchors.bottom, akBottom}};
     for (const auto& [set, side] : sides) {
         if (set)
             anchors.Include(side);
@@ -88,9 +88,9 @@ TAnchors AnchorsOf(const main_form::Button& button)
     return anchors;
 }
 
-TRect BoundsOf(const main_form::Button& button)
+TRect BoundsOf(const main_form::Control& control)
 {
-    return {button.left, button.top, button.width, button.height};
+    return {control.left, control.top, control.width, control.height};
 }
 
 TEST_F(FormReader, BuildsTheMainWindowFromItsDescription)
@@ -117,27 +117,34 @@ TEST_F(FormReader, BuildsTheMainWindowFromItsDescription)
     EXPECT_EQ(form.TextHeight(), expected.textHeight);
 
     const std::vector<TControl*> ordered = form.TabOrderedControls();
-    ASSERT_EQ(ordered.size(), main_form::kButtons.size());
+    ASSERT_EQ(ordered.size(), main_form::kControls.size());
     for (std::size_t i = 0; i < ordered.size(); ++i) {
-        const main_form::Button& want = main_form::kButtons[i];
+        const main_form::Control& want = main_form::kControls[i];
         SCOPED_TRACE(want.name);
-        ASSERT_EQ(want.className, "TButton") << "no other control class known to the test";
-        auto* button = dynamic_cast<TButton*>(ordered[i]);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->Name(), want.name);
-        EXPECT_EQ(button->Owner(), &form);
-        EXPECT_EQ(button->Parent(), &form);
-        EXPECT_EQ(button->BoundsRect(), BoundsOf(want));
-        EXPECT_EQ(button->Anchors(), AnchorsOf(want));
-        EXPECT_EQ(button->Caption(), want.caption);
-        EXPECT_EQ(button->TabOrder(), static_cast<int>(i));
-        EXPECT_EQ(form.FieldAddress<TButton>(want.name), button);
-
-        form.calls.clear();
-        button->Click();
-        ASSERT_EQ(form.calls.size(), 1u);
-        EXPECT_EQ(form.calls[0].first, want.onClick);
-        EXPECT_EQ(form.calls[0].second, button);
+        switch (want.kind) {
+        case main_form::Kind::button: {
+            ASSERT_EQ(want.className, "TButton");
+            auto* button = dynamic_cast<TButton*>(ordered[i]);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(form.FieldAddress<TButton>(want.name), button);
+            form.calls.clear();
+            button->Click();
+            ASSERT_EQ(form.calls.size(), 1u);
+            EXPECT_EQ(form.calls[0].first, want.onClick);
+            EXPECT_EQ(form.calls[0].second, button);
+            break;
+        }
+        default:
+            FAIL() << main_form::UnknownKind(want, "the form reader's test");
+        }
+        TControl* control = ordered[i];
+        EXPECT_EQ(control->Name(), want.name);
+        EXPECT_EQ(control->Owner(), &form);
+        EXPECT_EQ(control->Parent(), &form);
+        EXPECT_EQ(control->BoundsRect(), BoundsOf(want));
+        EXPECT_EQ(control->Anchors(), AnchorsOf(want));
+        EXPECT_EQ(control->Caption(), want.caption);
+        EXPECT_EQ(control->TabOrder(), static_cast<int>(i));
     }
 }
 
@@ -146,15 +153,15 @@ TEST_F(FormReader, ResizingMovesTopRightAnchoredButtonsWithTheRightEdge)
     RecordingForm form(ReadFile(MAIN_FORM_DESCRIPTION));
     const main_form::Form& described = main_form::kForm;
     form.SetClientSize({described.clientWidth + 200, 700});
-    for (const main_form::Button& button : main_form::kButtons) {
-        ASSERT_TRUE(button.anchors.top && button.anchors.right && !button.anchors.left && !button.anchors.bottom);
-        EXPECT_EQ(form.FieldAddress<TButton>(button.name)->BoundsRect(),
-                  (TRect{button.left + 200, button.top, button.width, button.height}))
-            << button.name;
+    for (const main_form::Control& control : main_form::kControls) {
+        ASSERT_TRUE(control.anchors.top && control.anchors.right && !control.anchors.left && !control.anchors.bottom);
+        EXPECT_EQ(form.FieldAddress<TControl>(control.name)->BoundsRect(),
+                  (TRect{control.left + 200, control.top, control.width, control.height}))
+            << control.name;
     }
     form.SetClientSize({described.clientWidth, described.clientHeight});
-    for (const main_form::Button& button : main_form::kButtons)
-        EXPECT_EQ(form.FieldAddress<TButton>(button.name)->BoundsRect(), BoundsOf(button)) << button.name;
+    for (const main_form::Control& control : main_form::kControls)
+        EXPECT_EQ(form.FieldAddress<TControl>(control.name)->BoundsRect(), BoundsOf(control)) << control.name;
 }
 
 TEST_F(FormReader, FieldAddressRefusesMissingNamesAndOtherClasses)
