@@ -74,8 +74,8 @@ click_button() {
   kind=$(control_kind "$2") || return 1
   case $kind in
     button) ;;
-    *) echo "click_button: the main form's control $2 is of kind $kind, which click_button" \
-         "(scripts/lib/x11-windows.sh) does not know" >&2
+    *) echo "click_button: the main form's control $2 is of kind $kind, unknown to" \
+         "click_button (scripts/lib/x11-windows.sh)" >&2
        return 1 ;;
   esac
   read -r x y < <(button_point "$2" "${3:-}") || return 1

@@ -13,7 +13,7 @@ export const mainForm = JSON.parse(readFileSync(new URL('../../support/main_form
 // in the picture names each test that must learn it.
 export function byKind(control, what, handlers) {
   if (!Object.hasOwn(handlers, control.kind))
-    throw new Error(`the main form's control ${control.name} is of kind ${control.kind}, which ${what} does not know`);
+    throw new Error(`the main form's control ${control.name} is of kind ${control.kind}, unknown to ${what}`);
   return handlers[control.kind](control);
 }
 

@@ -97,9 +97,9 @@ def check(report, description, where):
                         (where, ', '.join(wanted_names), ', '.join(names))):
         return
     for tab_order, (child, control) in enumerate(zip(children, expected['controls'])):
-        if not report.check(control['kind'] in KIND_PROPERTIES,
-                            "  the main form's control %s is of kind %s, which the Windows file checks do not know "
-                            '(KIND_PROPERTIES in %s)' % (control['name'], control['kind'], __file__)):
+        if control['kind'] not in KIND_PROPERTIES:
+            report.check(False, "  the main form's control %s is of kind %s, unknown to the Windows file checks "
+                         '(KIND_PROPERTIES in %s)' % (control['name'], control['kind'], __file__))
             continue
         props = child['properties']
         fields = [
