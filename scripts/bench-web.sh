@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the web page (Release, build/web) and measures it in headless
+# Builds the web page (Release, build/web/site) and measures it in headless
 # chromium beside a bare page (bench/web/bare.html) and the floor pages
 # made from it by bench/web/floor.mjs (a tiny WebAssembly module opens the
 # box, started in the page or by a script fetched beside it; the smallest
@@ -38,11 +38,11 @@ report=build/web/bench/RESULTS.md
   echo "$(date '+%Y-%m-%d %H:%M %Z'); $(nproc) of $(nproc --all) CPUs to it, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//');" \
     "load average at start $(cut -d' ' -f1-3 /proc/loadavg)."
   echo
-  node bench/web/web_bench.mjs build/web "$runs" || echo "The web benchmark did not complete."
+  node bench/web/web_bench.mjs build/web/site "$runs" || echo "The web benchmark did not complete."
   echo
   echo "## Where the time goes, from chromium's trace"
   echo
-  node bench/web/web_trace.mjs build/web "$trace_runs" ours || echo "The web trace did not complete."
+  node bench/web/web_trace.mjs build/web/site "$trace_runs" ours || echo "The web trace did not complete."
   echo
   echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
 } 2>&1 | tee "$report"

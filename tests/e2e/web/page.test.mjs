@@ -2,7 +2,7 @@
 // mouse, the keyboard, the resize grip, and what a screen reader gets (the
 // accessibility tree). Each test loads the page afresh; the broken-form page
 // is a second build of the program. Screenshots go to SORTDEMO_WEB_SCREENSHOTS.
-//   SORTDEMO_WEB_PAGE=build/web SORTDEMO_WEB_BROKEN_PAGE=... node --test page.test.mjs
+//   SORTDEMO_WEB_PAGE=build/web/site SORTDEMO_WEB_BROKEN_PAGE=... node --test page.test.mjs
 
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
@@ -10,7 +10,7 @@ import {mkdirSync, readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
-import {keepPolicy, launchChromium, reportPolicyViolations, serveFolder} from './browser.mjs';
+import {keepPolicy, launchChromium, reportPolicyViolations, serveFolder, serveSite} from './browser.mjs';
 import {buttonChild, mainForm} from './main_form.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
@@ -41,8 +41,8 @@ let server, brokenServer, chromium;
 
 before(async () => {
   mkdirSync(screenshots, {recursive: true});
-  server = await serveFolder(pageFolder);
-  brokenServer = await serveFolder(brokenPageFolder);
+  server = await serveSite(pageFolder);
+  brokenServer = await serveSite(brokenPageFolder);
   chromium = await launchChromium();
 });
 
@@ -118,7 +118,7 @@ async function openProgram() {
 // The page from a server of its own, visited once so that its service
 // worker controls it: `body(page, server)`, then both are closed.
 async function withControlledPage(body) {
-  const ownServer = await serveFolder(pageFolder);
+  const ownServer = await serveSite(pageFolder);
   const session = await open(ownServer.url);
   try {
     await waitUntilWaitingFor(session.page, 'events');
@@ -835,7 +835,7 @@ describe('as an app', () => {
   it('names its tab\'s icon and registers its worker once the program has started, not while its code is on its way',
      async () => {
     // The loader runs and the load event fires; the compiled code is held back.
-    const ownServer = await serveFolder(pageFolder);
+    const ownServer = await serveSite(pageFolder);
     const session = await open(ownServer.url, {hold: /\.wasm$/});
     const {page} = session;
     try {
@@ -875,7 +875,7 @@ describe('as an app', () => {
       assert.notEqual(oldBuild, newBuild);
       assert.deepEqual(await page.evaluate(() => caches.keys()), [`sortdemo-${oldBuild}`]);
 
-      ownServer.serve(rebuiltPageFolder);
+      await ownServer.serve(rebuiltPageFolder);
       const code = [];
       const collect = response => {
         if (/\.(js|wasm)\?/.test(response.url()))

@@ -4,14 +4,14 @@
 // anchors place the buttons from the first frame on, taps work, and the box
 // opens wholly on the screen. A desktop-sized page keeps its window as it is.
 // Pictures go to SORTDEMO_WEB_SCREENSHOTS.
-//   SORTDEMO_WEB_PAGE=build/web SORTDEMO_WEB_SCREENSHOTS=... node --test phone.test.mjs
+//   SORTDEMO_WEB_PAGE=build/web/site SORTDEMO_WEB_SCREENSHOTS=... node --test phone.test.mjs
 
 import assert from 'node:assert/strict';
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
-import {launchChromium, reportPolicyViolations, serveFolder} from './browser.mjs';
+import {launchChromium, reportPolicyViolations, serveSite} from './browser.mjs';
 import {mainForm} from './main_form.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
@@ -35,7 +35,7 @@ let server, chromium;
 
 before(async () => {
   mkdirSync(screenshots, {recursive: true});
-  server = await serveFolder(pageFolder);
+  server = await serveSite(pageFolder);
   chromium = await launchChromium();
 });
 
