@@ -68,8 +68,9 @@ async function openOnPhone(size, {app = false, hold = false} = {}) {
   }
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
+  // A failed load (a 404, say) is one of them: the browser's console shows it.
   page.on('console', message => {
-    if (message.type() === 'error' && !message.text().startsWith('Failed to load resource'))
+    if (message.type() === 'error')
       errors.push(message.text());
   });
   await reportPolicyViolations(page);

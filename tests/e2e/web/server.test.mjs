@@ -37,9 +37,9 @@ after(async () => {
 
 // One request as a browser makes it, asking for compression; the response's
 // status, headers and body as sent (still compressed).
-function get(path) {
+function get(path, headers = {}) {
   return new Promise((resolve, reject) => {
-    request(new URL(path, server.url), {headers: {'Accept-Encoding': 'gzip, deflate, br'}}, response => {
+    request(new URL(path, server.url), {headers: {'Accept-Encoding': 'gzip, deflate, br', ...headers}}, response => {
       const chunks = [];
       response.on('data', chunk => chunks.push(chunk));
       response.on('end', () => resolve({status: response.statusCode, headers: response.headers,
@@ -77,6 +77,8 @@ describe('nginx with the page\'s settings', () => {
       assert.equal(status, 200);
       assert.equal(headers['content-type'], type);
       assert.equal(headers['cache-control'], cache);
+      // A validator of time and size would let two builds' files pass for one.
+      assert.equal(headers.etag, undefined);
       assert.equal(headers['content-encoding'], gzip ? 'gzip' : undefined);
       // The page's policy, with what a <meta> cannot say.
       assert.equal(headers['content-security-policy'], `${metaPolicy}; frame-ancestors 'none'`);
@@ -93,6 +95,14 @@ describe('nginx with the page\'s settings', () => {
     for (const file of ['sortdemo.wasm', 'index.html'])
       assert.ok(gunzipSync((await get(file === 'index.html' ? '/' : `/${file}?build=${build}`)).body)
         .equals(readFileSync(join(pageFolder, file))), file);
+  });
+
+  it('sends the page and the worker whole to a browser that asks whether they changed', async () => {
+    for (const path of ['/', '/sw.js']) {
+      const {headers} = await get(path);
+      const again = await get(path, {'If-Modified-Since': headers['last-modified'], 'If-None-Match': '*'});
+      assert.equal(again.status, 200, path);
+    }
   });
 
   const refused = ['/icons/', '/index.html.in', '/CMakeCache.txt', '/build.ninja', '/compile_commands.json',

@@ -562,8 +562,16 @@ var SortDemoPageLibrary = {
       ok.addEventListener('click', function() { box.close(); });
       buttons.appendChild(ok);
       box.append(titleBar, body, buttons);
-      // Named by its title (empty for the program's box) and described by its text.
-      box.setAttribute('aria-labelledby', caption.id);
+      // An alert dialog, named by its title, or, where that is empty (as the
+      // program's box has it), by its window's caption (the page's name when
+      // no window owns it), so that a screen reader has a name to say; its
+      // text describes it.
+      box.setAttribute('role', 'alertdialog');
+      var ownerState = owner && page.elements[owner] ? page.elements[owner].state : null;
+      if (caption.textContent)
+        box.setAttribute('aria-labelledby', caption.id);
+      else
+        box.setAttribute('aria-label', (ownerState && ownerState.caption) || page.pageTitle || document.title);
       box.setAttribute('aria-describedby', message.id);
       page.desktop.appendChild(box);
 
