@@ -173,6 +173,11 @@ var SortDemoPageLibrary = {
     // A window's frame on the page: its distance to the page's edges, its
     // border and its title bar (web_page.css draws them).
     frame: {margin: 24, border: 1, titleBar: 26},
+    // On a touch screen (a coarse pointer) the client area is laid out at
+    // 144 dpi instead of the desktop's 96, as a desktop set to that
+    // resolution scales a form: text and buttons half as large again, for
+    // reading and for a finger.
+    touchScale: 1.5,
 
     // One coordinate of a button as a CSS length that follows the client
     // area's size as the program's own layout does: `at` at the drawn size
@@ -205,13 +210,18 @@ var SortDemoPageLibrary = {
           page.follow(control.width, slope(control.width, other.width, dw), drawn.width) + '; height: ' +
           page.follow(control.height, slope(control.height, other.height, dh), drawn.height) + '; }');
       });
-      var outerWidth = drawn.width + 2 * (frame.margin + frame.border);
-      var outerHeight = drawn.height + frame.titleBar + 2 * (frame.margin + frame.border);
+      var outer = function(scale) {
+        return {width: drawn.width * scale + 2 * (frame.margin + frame.border) - 0.02,
+                height: drawn.height * scale + frame.titleBar + 2 * (frame.margin + frame.border) - 0.02};
+      };
+      var desk = outer(1), touch = outer(page.touchScale);
       // Below every other rule that places a window (:where weighs nothing).
       rules.push(':where(.sortdemo-window) { left: ' + frame.margin + 'px; top: ' + frame.margin + 'px; }');
-      rules.push('@media (max-width: ' + (outerWidth - 0.02) + 'px), (max-height: ' + (outerHeight - 0.02) +
-        'px) and (pointer: coarse) { .sortdemo-window { position: fixed; inset: 0; border: 0; box-shadow: none; }' +
-        ' .sortdemo-client { flex: 1; width: auto !important; height: auto !important; resize: none; } }');
+      rules.push('@media (pointer: coarse) { .sortdemo-client { zoom: ' + page.touchScale + '; } }');
+      rules.push('@media (max-width: ' + desk.width + 'px), (pointer: coarse) and (max-width: ' + touch.width +
+        'px), (pointer: coarse) and (max-height: ' + touch.height + 'px) { .sortdemo-window { position: fixed; ' +
+        'inset: 0; border: 0; box-shadow: none; } .sortdemo-client { flex: 1; width: auto !important; ' +
+        'height: auto !important; resize: none; } }');
       return rules.join('\n');
     },
 
