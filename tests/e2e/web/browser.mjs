@@ -131,12 +131,17 @@ const contentTypes = {
 // the server, where a test's request interception would not see them).
 // `pause`: {after, until}: index.html is sent up to the end of the text
 // `after`, and its rest once the promise `until` settles (a slow network).
-export function serveFolder(folder, {scripts = {}, pause = null} = {}) {
+// `isolated`: the pages are cross-origin isolated (COOP and COEP), which
+// gives their timings, the paint entries' among them, their full precision
+// (chromium floors a paint's time to 4 ms otherwise).
+export function serveFolder(folder, {scripts = {}, pause = null, isolated = false} = {}) {
+  const isolation = isolated ? {'Cross-Origin-Opener-Policy': 'same-origin',
+                                'Cross-Origin-Embedder-Policy': 'require-corp'} : {};
   let root = normalize(folder);
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     if (Object.hasOwn(scripts, path)) {
-      response.writeHead(200, {'Content-Type': contentTypes['.js'], 'Cache-Control': 'no-store'});
+      response.writeHead(200, {'Content-Type': contentTypes['.js'], 'Cache-Control': 'no-store', ...isolation});
       response.end(scripts[path]);
       return;
     }
@@ -158,6 +163,7 @@ export function serveFolder(folder, {scripts = {}, pause = null} = {}) {
       'Content-Type': contentTypes[extname(file)] || 'application/octet-stream',
       'Content-Length': body.length,
       'Cache-Control': 'no-store',
+      ...isolation,
     });
     const cut = pause && file.endsWith('index.html') ? body.indexOf(pause.after) : -1;
     if (cut < 0) {
@@ -183,10 +189,34 @@ export function serveFolder(folder, {scripts = {}, pause = null} = {}) {
   });
 }
 
-// Chromium headless at 96 dpi, with nothing that reaches for the network;
-// `app`: with that page in an app window (display-mode standalone), as an
-// installed web app opens.
-export async function launchChromium({app} = {}) {
+// The switches the tests run chromium with: nothing that reaches for the
+// network, 96 dpi, a window of its own size.
+export const testSwitches = [
+  '--disable-gpu',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--disable-default-apps',
+  '--disable-extensions',
+  '--no-first-run',
+  '--no-default-browser-check',
+  '--force-device-scale-factor=1',
+  // Each new window (each browser context here) otherwise starts a
+  // renderer of chromium's own for its address bar's suggestions, which
+  // compiles its scripts while the page under test loads and takes the
+  // processor from it.
+  '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup,WebUIOmniboxFullPopup,PreloadTopChromeWebUI',
+  '--window-size=1000,800',
+];
+
+// Chromium headless, with a profile of its own; `app`: with that page in an
+// app window (display-mode standalone), as an installed web app opens. The
+// tests' switches (testSwitches) and a 1000 x 800 viewport at 96 dpi unless
+// `asUser`: then chromium as a user's browser runs, with no switch a user's
+// lacks but headless and, as root, no sandbox (chromium refuses to start
+// as root with it), its window at the size headless gives it, and `switches`
+// added (to find what one of them does).
+export async function launchChromium({app, asUser = false, switches = []} = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'sortdemo-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: chromiumPath,
@@ -196,28 +226,15 @@ export async function launchChromium({app} = {}) {
     ignoreDefaultArgs: true,
     args: [
       '--headless',
-      '--no-sandbox', // as root, chromium refuses to start with its sandbox
-      '--disable-gpu',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--disable-default-apps',
-      '--disable-extensions',
-      '--no-first-run',
-      '--no-default-browser-check',
-      '--force-device-scale-factor=1',
-      // Each new window (each browser context here) otherwise starts a
-      // renderer of chromium's own for its address bar's suggestions, which
-      // compiles its scripts while the page under test loads and takes the
-      // processor from it.
-      '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup,WebUIOmniboxFullPopup,PreloadTopChromeWebUI',
-      '--window-size=1000,800',
+      ...(asUser && process.getuid?.() !== 0 ? [] : ['--no-sandbox']),
+      ...(asUser ? [] : testSwitches),
+      ...switches,
       `--user-data-dir=${profile}`,
       '--remote-debugging-pipe',
       app ? `--app=${app}` : 'about:blank',
     ],
     pipe: true,
-    defaultViewport: {width: 1000, height: 800, deviceScaleFactor: 1},
+    defaultViewport: asUser ? null : {width: 1000, height: 800, deviceScaleFactor: 1},
     handleSIGINT: true,
     handleSIGTERM: true,
     handleSIGHUP: true,
