@@ -542,6 +542,27 @@ var SortDemoPageLibrary = {
     }
     return Asyncify.handleAsync(async function() {
       var page = SortDemoPage;
+      // In the middle of what is visible of the window that owns it (the
+      // whole screen when it owns none, or none of it shows): the box
+      // centres itself (auto margins) in that part of the visible viewport.
+      // All of it measured before the box changes the page, so that the
+      // browser lays the page out for it once at most, not again for each.
+      var view = window.visualViewport;
+      var screen = view ? {left: view.offsetLeft, top: view.offsetTop, right: view.offsetLeft + view.width,
+                           bottom: view.offsetTop + view.height}
+                        : {left: 0, top: 0, right: innerWidth, bottom: innerHeight};
+      var root = document.documentElement;
+      var pageWidth = root.clientWidth, pageHeight = root.clientHeight;
+      var ownerRecord = owner ? page.elements[owner] : null;
+      var area = screen;
+      if (ownerRecord && !ownerRecord.root.hidden) {
+        var shown = ownerRecord.root.getBoundingClientRect();
+        var visible = {left: Math.max(shown.left, screen.left), top: Math.max(shown.top, screen.top),
+                       right: Math.min(shown.right, screen.right), bottom: Math.min(shown.bottom, screen.bottom)};
+        if (visible.right > visible.left && visible.bottom > visible.top)
+          area = visible;
+      }
+
       var box = document.createElement('dialog');
       box.className = 'sortdemo-box';
       var titleBar = document.createElement('div');
@@ -577,40 +598,22 @@ var SortDemoPageLibrary = {
       // no window owns it), so that a screen reader has a name to say; its
       // text describes it.
       box.setAttribute('role', 'alertdialog');
-      var ownerState = owner && page.elements[owner] ? page.elements[owner].state : null;
       if (caption.textContent)
         box.setAttribute('aria-labelledby', caption.id);
       else
-        box.setAttribute('aria-label', (ownerState && ownerState.caption) || page.pageTitle || document.title);
+        box.setAttribute('aria-label', (ownerRecord && ownerRecord.state.caption) || page.pageTitle || document.title);
       box.setAttribute('aria-describedby', message.id);
-      page.desktop.appendChild(box);
-
-      var closed = new Promise(function(resolve) { box.addEventListener('close', resolve, {once: true}); });
-      // In the middle of what is visible of the window that owns it (the
-      // whole screen when it owns none, or none of it shows): the box
-      // centres itself (auto margins) in that part of the visible viewport.
-      var view = window.visualViewport;
-      var screen = view ? {left: view.offsetLeft, top: view.offsetTop, right: view.offsetLeft + view.width,
-                           bottom: view.offsetTop + view.height}
-                        : {left: 0, top: 0, right: innerWidth, bottom: innerHeight};
       var place = function(area) {
-        var root = document.documentElement;
         box.style.margin = 'auto';
         box.style.left = area.left + 'px';
         box.style.top = area.top + 'px';
-        box.style.right = Math.max(0, root.clientWidth - area.right) + 'px';
-        box.style.bottom = Math.max(0, root.clientHeight - area.bottom) + 'px';
+        box.style.right = Math.max(0, pageWidth - area.right) + 'px';
+        box.style.bottom = Math.max(0, pageHeight - area.bottom) + 'px';
       };
-      var ownerRecord = owner ? page.elements[owner] : null;
-      var area = screen;
-      if (ownerRecord && !ownerRecord.root.hidden) {
-        var shown = ownerRecord.root.getBoundingClientRect();
-        var visible = {left: Math.max(shown.left, screen.left), top: Math.max(shown.top, screen.top),
-                       right: Math.min(shown.right, screen.right), bottom: Math.min(shown.bottom, screen.bottom)};
-        if (visible.right > visible.left && visible.bottom > visible.top)
-          area = visible;
-      }
       place(area);
+      page.desktop.appendChild(box);
+
+      var closed = new Promise(function(resolve) { box.addEventListener('close', resolve, {once: true}); });
       ++page.modal;
       page.setWaiting('box');
       box.showModal();
