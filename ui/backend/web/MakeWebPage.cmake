@@ -1,6 +1,6 @@
 # cmake -DFOLDER=<page folder> -DPROGRAM=<name> -DDRAWN=<page with the window drawn>
 #       -DSTYLE_FILE=<css> -DWORKER=<sw.js.in> -DMANIFEST=<manifest> -DICONS=<png;...>
-#       -DSERVER_TEMPLATE=<nginx.conf.in> -DSERVER_CONF=<nginx.conf> -P MakeWebPage.cmake
+#       [-DSERVER_TEMPLATE=<nginx.conf.in> -DSERVER_CONF=<nginx.conf>] -P MakeWebPage.cmake
 # Finishes the page once the program is linked: the manifest and the icons
 # beside it, index.html and sw.js stamped with the build's name, a digest
 # of everything the page serves, and, outside the folder, the web server's
@@ -108,7 +108,11 @@ file(REMOVE "${FOLDER}/index.html.new")
 write_shipped("${WORKER}" "${FOLDER}/sw.js")
 
 # The header carries the page's own policy and what a <meta> cannot say:
-# that no other page may frame this one.
+# that no other page may frame this one. (A page made without SERVER_CONF
+# has no server settings.)
+if(NOT SERVER_CONF)
+  return()
+endif()
 if(NOT page MATCHES "http-equiv=\"Content-Security-Policy\" content=\"([^\"]*)\"")
   message(FATAL_ERROR "the page has no content policy")
 endif()
