@@ -73,8 +73,8 @@ ${text_height}")
     string(JSON control_name GET "${main_form}" controls ${i} name)
     if(NOT kind IN_LIST main_form_kinds)
       list(JOIN main_form_kinds ", " known)
-      message(FATAL_ERROR "${main_form_json}: control ${control_name} is of kind \"${kind}\", which the C++ tests do "
-        "not know (they know ${known}): add it to main_form_kinds in ${CMAKE_CURRENT_FUNCTION_LIST_FILE}, and each "
+      message(FATAL_ERROR "${main_form_json}: control ${control_name} is of kind \"${kind}\", unknown to the C++ tests "
+        "(they know ${known}): add it to main_form_kinds in ${CMAKE_CURRENT_FUNCTION_LIST_FILE}, and each "
         "test that does something of its own with a kind then fails naming what it lacks")
     endif()
     main_form_string(name controls ${i} name)
