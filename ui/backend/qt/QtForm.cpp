@@ -55,15 +55,12 @@ void QtFormWindow::closeEvent(QCloseEvent* event)
     events_.NativeCloseRequested();
 }
 
-QtFormPeer::QtFormPeer(backend::FormEvents& events) : window_(new QtFormWindow(events))
+QtFormPeer::QtFormPeer(backend::FormEvents& events) : window_(std::make_unique<QtFormWindow>(events))
 {
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-QtFormPeer::~QtFormPeer()
-{
-    delete window_;
-}
+QtFormPeer::~QtFormPeer() = default;
 
 void QtFormPeer::SetCaption(const std::string& caption)
 {

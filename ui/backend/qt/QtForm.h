@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 namespace ui::qt {
 
 // The top-level window of a form; its client area is the whole widget.
@@ -27,7 +29,7 @@ public:
     ~QtFormPeer() override;
 
     // The window's address: it names the window without making a native one.
-    backend::WindowId Id() const noexcept override { return reinterpret_cast<backend::WindowId>(window_); }
+    backend::WindowId Id() const noexcept override { return reinterpret_cast<backend::WindowId>(window_.get()); }
     void SetCaption(const std::string& caption) override;
     void SetClientSize(TSize size) override;
     void SetColor(TColor color) override;
@@ -35,12 +37,14 @@ public:
     void Show() override;
     void Hide() override;
 
-    QWidget* Window() const { return window_; }
+    QWidget* Window() const { return window_.get(); }
     // Kept by QtControlPeer: a new child of the window, last in the tab order.
     void AddControl(QWidget& control);
 
 private:
-    QtFormWindow* window_; // deleted by the destructor, with its children
+    // Owned here, and its children with it: the controls' peers, which the
+    // layer frees first, delete their own widgets.
+    std::unique_ptr<QtFormWindow> window_;
     QPointer<QWidget> lastInTabOrder_;
     QString fontFamily_;
 };
