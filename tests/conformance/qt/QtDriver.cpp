@@ -426,11 +426,19 @@ private:
     }
 
     // Keys go to the window with the keyboard focus: wait for it to be ours.
+    // A user whose box does not have it clicks on the box's text first.
     void AwaitActive(QWidget* window)
     {
-        const auto deadline = std::chrono::steady_clock::now() + Patience();
-        while (!window->isActiveWindow() && std::chrono::steady_clock::now() < deadline)
+        const auto start = std::chrono::steady_clock::now();
+        bool clicked = false;
+        while (!window->isActiveWindow() && std::chrono::steady_clock::now() - start < Patience()) {
             Settle();
+            QWidget* text = window->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (!clicked && text && std::chrono::steady_clock::now() - start > std::chrono::seconds(1)) {
+                display_.Click(window, text);
+                clicked = true;
+            }
+        }
         if (!window->isActiveWindow())
             throw std::runtime_error("the window never got the keyboard focus");
     }
