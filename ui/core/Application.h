@@ -55,7 +55,6 @@ public:
 
     TForm* MainForm() const { return mainForm_; }
     const std::string& Title() const { return title_; }
-    void SetTitle(std::string title) { title_ = std::move(title); }
     backend::Toolkit* Toolkit() const { return toolkit_.get(); }
 
 private:

@@ -62,6 +62,10 @@ public:
     // The resolution the form's units and font heights are designed at.
     int PixelsPerInch() const { return pixelsPerInch_; }
     void SetPixelsPerInch(int pixelsPerInch);
+    // The height of a line of the form's font, in pixels at PixelsPerInch,
+    // that the description records as the basis its layout was made on. The
+    // form keeps it as the description gives it; nothing lays out or scales
+    // by it.
     int TextHeight() const { return textHeight_; }
     void SetTextHeight(int textHeight) { textHeight_ = textHeight; }
 
