@@ -6,14 +6,27 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace ui::qt {
+
+class QtControlPeer;
+
+// The form's units (pixels at its resolution) to Qt's logical pixels, 96 to
+// the inch, and back, rounded as MulDiv rounds; a rectangle by its edges.
+struct DesignScale {
+    int design = 96;
+
+    int ToLogical(int value) const;
+    int ToDesign(int value) const;
+    QRect ToLogical(const TRect& bounds) const;
+};
 
 // The top-level window of a form; its client area is the whole widget.
 class QtFormWindow final : public QWidget {
     Q_OBJECT // a class name of its own, which the accessibility factory meets first
 
-        public : explicit QtFormWindow(backend::FormEvents& events);
+        public : QtFormWindow(backend::FormEvents& events, const DesignScale& scale);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -21,6 +34,7 @@ protected:
 
 private:
     backend::FormEvents& events_;
+    const DesignScale& scale_;
 };
 
 class QtFormPeer final : public backend::FormPeer {
@@ -38,10 +52,16 @@ public:
     void Hide() override;
 
     QWidget* Window() const { return window_.get(); }
-    // Kept by QtControlPeer: a new child of the window, last in the tab order.
-    void AddControl(QWidget& control);
+    const DesignScale& Scale() const { return scale_; }
+    // Kept by QtControlPeer: a new child of the window, last in the tab
+    // order, until it goes.
+    void AddControl(QtControlPeer& control);
+    void RemoveControl(QtControlPeer& control);
 
 private:
+    DesignScale scale_; // before the window, which reads it
+    TSize client_{};
+    std::vector<QtControlPeer*> controls_;
     // Owned here, and its children with it: the controls' peers, which the
     // layer frees first, delete their own widgets.
     std::unique_ptr<QtFormWindow> window_;
