@@ -363,7 +363,25 @@ public:
         display_.Key(KeyName(key));
     }
 
-    void Resize(WindowId window, ui::TSize client) override { display_.Resize(WidgetOf(window), client); }
+    // The user drags again when the window manager, still settling a new
+    // window, puts the old size back: the drag counts once the program has
+    // held the new size a moment.
+    void Resize(WindowId window, ui::TSize client) override
+    {
+        QWidget* widget = WidgetOf(window);
+        const QSize target(client.Width, client.Height);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            display_.Resize(widget, client);
+            int held = 0;
+            for (int i = 0; i < 50 && held < 10; ++i) {
+                Settle();
+                held = widget->size() == target ? held + 1 : 0;
+            }
+            if (held >= 10)
+                return;
+        }
+        throw std::runtime_error("the window did not keep the size it was dragged to");
+    }
     void CloseFromTitleBar(WindowId window) override { display_.Close(WidgetOf(window)); }
     WindowId ForeignWindow() override { return display_.ForeignWindow(); }
 
