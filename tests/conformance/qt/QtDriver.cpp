@@ -120,6 +120,13 @@ public:
 class X11Display final : public DisplayServer {
 public:
     explicit X11Display(e2e::Desktop& desktop) : desktop_(desktop) {}
+    ~X11Display() override
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    X11Display(const X11Display&) = delete;
+    X11Display& operator=(const X11Display&) = delete;
 
     std::string Title(QWidget* window) override
     {
