@@ -186,6 +186,10 @@ var SortDemoPageLibrary = {
     },
 
     // Each kind of control: its element and the attributes that make it one.
+    // Every control's element carries the class sortdemo-control, by which
+    // the page's style places it and the page's script (index.html.in) finds
+    // it for the Tab ring and the clicks made before the program ran, and
+    // sortdemo-<kind>, by which the style gives the kind its look.
     kinds: {
       button: {tag: 'button', attributes: ' type="button"'},
     },
@@ -197,7 +201,8 @@ var SortDemoPageLibrary = {
 
     controlMarkup: function(control, predrawn, focused) {
       var kind = SortDemoPage.kinds[control.kind];
-      return '<' + kind.tag + kind.attributes + (predrawn ? ' data-predrawn' : '') + (focused ? ' autofocus' : '') +
+      return '<' + kind.tag + ' class="sortdemo-control sortdemo-' + control.kind + '"' + kind.attributes +
+        (predrawn ? ' data-predrawn' : '') + (focused ? ' autofocus' : '') +
         '>' + SortDemoPage.html(control.caption) + '</' + kind.tag + '>';
     },
 
