@@ -3,20 +3,21 @@
 #   build/linux/sortdemo_<version>_amd64.deb   the Linux program as a Debian package
 #   build/win32/SortDemo-<version>-win32.zip   the 32-bit Windows program and a read-me
 #   build/win32/SortDemo-<version>-win32.msi   its Windows installer
-# package.sh [deb|windows|all]: which of them (default all); each installs
+#   build/web/sortdemo-web-<version>.tar.gz    the web page's folder and its nginx settings
+# package.sh [deb|windows|web|all]: which of them (default all); each installs
 # only what it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what=${1:-all}
 case $what in
-  deb | windows | all) ;;
+  deb | windows | web | all) ;;
   *)
-    echo "usage: $0 [deb|windows|all]" >&2
+    echo "usage: $0 [deb|windows|web|all]" >&2
     exit 2
     ;;
 esac
 
-if [ "$what" != windows ]; then
+if [ "$what" = deb ] || [ "$what" = all ]; then
   bash scripts/install-deps.sh deb
   # The program and the package's files; the tests are the Test command's.
   cmake --preset linux -DSORTDEMO_TESTS=OFF >/dev/null
@@ -27,7 +28,12 @@ if [ "$what" != windows ]; then
   export SOURCE_DATE_EPOCH
   (cd build/linux && cpack -G DEB)
 fi
-if [ "$what" != deb ]; then
+if [ "$what" = windows ] || [ "$what" = all ]; then
   bash scripts/install-deps.sh
   bash scripts/package-windows.sh
+fi
+if [ "$what" = web ] || [ "$what" = all ]; then
+  bash scripts/install-deps.sh web
+  cmake --preset web >/dev/null
+  cmake --build --preset web --target sortdemo_web_archive
 fi

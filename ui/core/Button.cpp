@@ -4,7 +4,11 @@
 
 namespace ui {
 
-TButton::~TButton() = default;
+TButton::~TButton()
+{
+    // The peer holds this button as its events object.
+    DestroyHandle();
+}
 
 void TButton::Click()
 {
@@ -23,7 +27,7 @@ void TButton::NativeClicked() noexcept
     try {
         Click();
     } catch (...) {
-        HandleEventException(this);
+        HandleEventException(this, std::current_exception());
     }
 }
 

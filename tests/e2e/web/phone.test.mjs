@@ -4,14 +4,14 @@
 // anchors place the buttons from the first frame on, taps work, and the box
 // opens wholly on the screen. A desktop-sized page keeps its window as it is.
 // Pictures go to SORTDEMO_WEB_SCREENSHOTS.
-//   SORTDEMO_WEB_PAGE=build/web SORTDEMO_WEB_SCREENSHOTS=... node --test phone.test.mjs
+//   SORTDEMO_WEB_PAGE=build/web/site SORTDEMO_WEB_SCREENSHOTS=... node --test phone.test.mjs
 
 import assert from 'node:assert/strict';
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
-import {launchChromium, reportPolicyViolations, serveFolder} from './browser.mjs';
+import {launchChromium, reportPolicyViolations, serveSite} from './browser.mjs';
 import {mainForm} from './main_form.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
@@ -21,11 +21,15 @@ if (!pageFolder || !screenshots)
 
 // The form as the tests expect it (tests/support/main_form.json): its client
 // area and its buttons in tab order, anchored top and right; Tahoma at 8
-// points, 11 pixels at 96 dpi.
+// points, 11 pixels at 96 dpi. On a touch screen the page lays the form out
+// as a desktop set to 144 dpi would: everything half as large again.
 const kClient = {width: mainForm.form.clientWidth, height: mainForm.form.clientHeight};
 const kButtons = mainForm.buttons.map(({caption, left, top, width, height}) => ({name: caption, left, top, width, height}));
 assert.ok(mainForm.buttons.every(({anchors}) => anchors.join() === 'akTop,akRight'), 'the tests expect top-right anchors');
-const kFontSize = '11px';
+const kFontPixels = 11;
+const kTouchScale = 144 / 96;
+// The smallest text the browser's legibility audit takes as readable on a phone.
+const kLegible = 12;
 const kTitleBar = 26;
 const kTimeout = 10000;
 const kPortrait = {width: 390, height: 844};
@@ -35,7 +39,7 @@ let server, chromium;
 
 before(async () => {
   mkdirSync(screenshots, {recursive: true});
-  server = await serveFolder(pageFolder);
+  server = await serveSite(pageFolder);
   chromium = await launchChromium();
 });
 
@@ -68,8 +72,9 @@ async function openOnPhone(size, {app = false, hold = false} = {}) {
   }
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
+  // A failed load (a 404, say) is one of them: the browser's console shows it.
   page.on('console', message => {
-    if (message.type() === 'error' && !message.text().startsWith('Failed to load resource'))
+    if (message.type() === 'error')
       errors.push(message.text());
   });
   await reportPolicyViolations(page);
@@ -128,8 +133,13 @@ function seenInPage() {
     buttons: [...window_.querySelectorAll('.sortdemo-client button')].map(button => ({
       name: button.textContent,
       area: button.getBoundingClientRect().toJSON(),
-      fontSize: getComputedStyle(button).fontSize,
+      // As shown: the style's size times the zoom it is drawn at.
+      fontSize: parseFloat(getComputedStyle(button).fontSize) * button.currentCSSZoom,
     })),
+    // Each piece of text in the window as shown, in pixels.
+    textSizes: [...window_.querySelectorAll('*')].filter(element =>
+      [...element.childNodes].some(node => node.nodeType === Node.TEXT_NODE && node.textContent.trim()))
+      .map(element => parseFloat(getComputedStyle(element).fontSize) * element.currentCSSZoom),
   };
 }
 
@@ -153,7 +163,9 @@ function recordFirstWait(seen) {
 
 // The window fills the screen, under its title bar in a tab and without one
 // in an app window; each button keeps the form's distance to the right edge
-// and its top and size, wholly on the screen, text at its size.
+// and its top and size, laid out at 144 dpi, wholly on the screen, its text
+// at its size and legible. The program places the buttons in whole pixels of
+// that layout, so a pixel either way.
 function assertMaximised(seen, size, app) {
   assert.deepEqual(seen.viewport, size, 'the page is as wide as the screen');
   assert.equal(seen.scale, 1, 'not zoomed');
@@ -166,14 +178,19 @@ function assertMaximised(seen, size, app) {
   assert.deepEqual(seen.buttons.map(button => button.name), kButtons.map(button => button.name));
   for (const [index, expected] of kButtons.entries()) {
     const {area, fontSize} = seen.buttons[index];
-    assert.deepEqual(
-      {right: seen.client.right - area.right, top: area.top - seen.client.top, width: area.width, height: area.height},
-      {right: kClient.width - expected.left - expected.width, top: expected.top, width: expected.width,
-       height: expected.height},
-      `${expected.name} where the form's anchors keep it`);
+    const shown = {right: seen.client.right - area.right, top: area.top - seen.client.top, width: area.width,
+                   height: area.height};
+    const placed = {right: (kClient.width - expected.left - expected.width) * kTouchScale,
+                    top: expected.top * kTouchScale, width: expected.width * kTouchScale,
+                    height: expected.height * kTouchScale};
+    assert.ok(Object.keys(placed).every(key => Math.abs(shown[key] - placed[key]) <= 1),
+              `${expected.name} where the form's anchors keep it at 144 dpi: ${JSON.stringify(shown)}, ` +
+              `not ${JSON.stringify(placed)}`);
     assert.ok(area.left >= 0 && area.right <= size.width && area.bottom <= size.height, `${expected.name} on the screen`);
-    assert.equal(fontSize, kFontSize, `${expected.name}'s text at its size`);
+    assert.equal(fontSize, kFontPixels * kTouchScale, `${expected.name}'s text at its size`);
   }
+  assert.ok(seen.textSizes.length > kButtons.length, 'the buttons\' and the title bar\'s text');
+  assert.ok(seen.textSizes.every(pixels => pixels >= kLegible), `all text legible: ${seen.textSizes.join(', ')} px`);
 }
 
 async function tapButton(page, name) {
@@ -270,11 +287,13 @@ describe('on a phone', () => {
       for (const size of [kLandscape, kPortrait]) {
         await session.page.setViewport(phone(size));
         // The program hears of the new size and moves the buttons itself.
+        // (in the client area's own pixels, at 144 dpi).
         await session.page.waitForFunction(
           width => {
             const client = document.querySelector('.sortdemo-client');
             const ok = client.querySelector('button');
-            return client.clientWidth === width && ok.style.left === `${width - 83}px`;
+            return client.getBoundingClientRect().width === width &&
+              ok.style.left === `${Math.round(client.getBoundingClientRect().width / client.currentCSSZoom) - 83}px`;
           },
           {timeout: kTimeout}, size.width);
         await waitUntilIdle(session.page);
@@ -301,6 +320,10 @@ describe('on a desktop', () => {
         assert.deepEqual([seen.window.left, seen.window.top], [24, 24]);
         assert.deepEqual([seen.client.width, seen.client.height], [kClient.width, kClient.height]);
         assert.equal(seen.titleBar, kTitleBar);
+        // The form's own size, its own text: 96 dpi.
+        assert.deepEqual(seen.buttons.map(({area}) => [area.width, area.height]),
+                         kButtons.map(({width, height}) => [width, height]));
+        assert.ok(seen.buttons.every(({fontSize}) => fontSize === kFontPixels));
       } finally {
         await context.close();
       }

@@ -1,6 +1,6 @@
 #include "ui/backend/fake/FakeToolkit.h"
 
-#include "ui/core/Exception.h"
+#include "ui/seam/Exception.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +26,14 @@ std::map<std::string, std::string, std::less<>>& Resources()
 
 } // namespace
 
+std::uint32_t ShownRgb(TColor color)
+{
+    if (IsSystemColor(color))
+        return WindowsDefaultSystemColor(SystemColorIndex(color));
+    const auto bgr = static_cast<std::uint32_t>(color);
+    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
 FakeControl::FakeControl(FakeForm& form) : form_(form)
 {
     form_.controls_.push_back(this);
@@ -33,6 +41,8 @@ FakeControl::FakeControl(FakeForm& form) : form_(form)
 
 FakeControl::~FakeControl()
 {
+    if (openToolkit && openToolkit->WhileControlDestroyed)
+        openToolkit->WhileControlDestroyed(*this);
     std::erase(form_.controls_, this);
     if (form_.focused_ == this)
         form_.focused_ = nullptr;
@@ -101,6 +111,26 @@ FakeButton* FakeForm::Button(const std::string& caption) const
     return nullptr;
 }
 
+bool FakeForm::Press(Key key)
+{
+    if (!Enabled() || !Visible())
+        return false;
+    if (key == Key::Space || key == Key::Enter) {
+        if (auto* button = dynamic_cast<FakeButton*>(focused_))
+            button->Click();
+        return true;
+    }
+    if (controls_.empty())
+        return true;
+    const auto at = std::find(controls_.begin(), controls_.end(), focused_);
+    const std::size_t count = controls_.size();
+    std::size_t index = at == controls_.end() ? 0 : static_cast<std::size_t>(at - controls_.begin());
+    if (at != controls_.end())
+        index = key == Key::Tab ? (index + 1) % count : (index + count - 1) % count;
+    focused_ = controls_[index];
+    return true;
+}
+
 void FakeForm::Resize(TSize client)
 {
     client_ = client;
@@ -160,6 +190,8 @@ bool FakeToolkit::ShowMessage(backend::WindowId owner, const std::string& text, 
 void FakeToolkit::ShowError(const std::string& title, const std::string& message)
 {
     errors_.emplace_back(title, message);
+    if (WhileErrorShown)
+        WhileErrorShown(title, message);
 }
 
 FakeForm* FakeToolkit::FormById(backend::WindowId id) const

@@ -48,13 +48,26 @@ var SortDemoPageLibrary = {
 
 
     // Strings reach the page as bytes of the program's single-byte character
-    // set, read as Latin-1 (as the Linux back end reads them), whose 256
-    // characters are Unicode's first 256.
+    // set, Windows-1252: Latin-1, whose 256 characters are Unicode's first
+    // 256, but for 0x80 to 0x9F, these (the five it leaves out stay as they
+    // are, as Windows reads them).
+    windows1252: '\u20ac\x81\u201a\u0192\u201e\u2026\u2020\u2021\u02c6\u2030\u0160\u2039\u0152\x8d\u017d\x8f' +
+      '\x90\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u02dc\u2122\u0161\u203a\u0153\x9d\u017e\u0178',
     text: function(ptr, length) {
       var result = '';
-      for (var i = 0; i < length; ++i)
-        result += String.fromCharCode(HEAPU8[ptr + i]);
+      for (var i = 0; i < length; ++i) {
+        var byte = HEAPU8[ptr + i];
+        result += byte >= 0x80 && byte < 0xa0 ? SortDemoPage.windows1252[byte - 0x80] : String.fromCharCode(byte);
+      }
       return result;
+    },
+
+    // An event as the program reads it (PageEvent): kind, target id, width, height.
+    write: function(event, out) {
+      HEAP32[out >> 2] = event.kind;
+      HEAP32[(out >> 2) + 1] = event.target;
+      HEAP32[(out >> 2) + 2] = event.width || 0;
+      HEAP32[(out >> 2) + 3] = event.height || 0;
     },
 
     add: function(record) {
@@ -108,12 +121,12 @@ var SortDemoPageLibrary = {
     // page with it (draw_window.mjs runs the program to that end), so the
     // drawn window and the program's cannot differ. A window's state:
     // caption, width, height, background and color (CSS), font (family,
-    // pixels, bold, italic, underline, strikeOut; null until set), visible,
-    // predrawn, and its controls' states (kind, left, top, width, height,
-    // caption) in tab order, focus the focused one's. The markup carries no
-    // style attributes, which the page's content policy refuses: the program
-    // styles its elements through the DOM, and the drawn window's styles are
-    // rules of the page's style sheet (drawnStyle).
+    // pixels, cellHeight, bold, italic, underline, strikeOut; null until
+    // set), visible, predrawn, and its controls' states (kind, left, top,
+    // width, height, caption) in tab order, focus the focused one's. The
+    // markup carries no style attributes, which the page's content policy
+    // refuses: the program styles its elements through the DOM, and the drawn
+    // window's styles are rules of the page's style sheet (drawnStyle).
     html: function(text) {
       return String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
         .replace(/"/g, '&quot;');
@@ -130,13 +143,46 @@ var SortDemoPageLibrary = {
           lines.push('underline');
         if (font.strikeOut)
           lines.push('line-through');
-        // The named face where the system has it, the usual sans-serif elsewhere.
-        style += ' font-family: ' + JSON.stringify(font.family) + ', sans-serif; font-size: ' + font.pixels +
-          'px; font-weight: ' + (font.bold ? 'bold' : 'normal') + '; font-style: ' +
-          (font.italic ? 'italic' : 'normal') + '; text-decoration: ' + (lines.length ? lines.join(' ') : 'none') +
-          ';';
+        // A height of 0 is the browser's default size.
+        style += ' font-family: ' + SortDemoPage.fontFamily(font) + '; font-size: ' +
+          (font.pixels ? SortDemoPage.emPixels(font) + 'px' : 'medium') + '; font-weight: ' +
+          (font.bold ? 'bold' : 'normal') + '; font-style: ' + (font.italic ? 'italic' : 'normal') +
+          '; text-decoration: ' + (lines.length ? lines.join(' ') : 'none') + ';';
       }
       return style;
+    },
+
+    // The named face where the system has it, the usual sans-serif elsewhere.
+    fontFamily: function(font) {
+      return JSON.stringify(font.family) + ', sans-serif';
+    },
+
+    // A font's size in CSS pixels. A cell height (font.cellHeight: ascent
+    // and descent, the internal leading included) gives the size whose cell
+    // is nearest it in whole pixels, as Windows picks one, by the face that
+    // the browser shows for the font, whose cell is a fixed multiple of its
+    // size: measured in a canvas, which picks faces as the page does. With
+    // no canvas to measure in (the build's drawing, under node), Tahoma's:
+    // its ascent and descent are 2472 of its 2048 units to the em.
+    cellRatios: {},
+    emPixels: function(font) {
+      if (!font.cellHeight)
+        return font.pixels;
+      var page = SortDemoPage;
+      var face = (font.italic ? 'italic ' : '') + (font.bold ? 'bold ' : '') + page.fontFamily(font);
+      var ratio = page.cellRatios[face];
+      if (ratio === undefined) {
+        ratio = 2472 / 2048;
+        if (typeof document !== 'undefined') {
+          var context = document.createElement('canvas').getContext('2d');
+          context.font = face.replace(/^((?:italic |bold )*)/, '$1200px ');
+          var metrics = context.measureText('');
+          if (metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent > 0)
+            ratio = (metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) / 200;
+        }
+        page.cellRatios[face] = ratio;
+      }
+      return Math.max(1, Math.round(font.pixels / ratio));
     },
 
     // Each kind of control: its element and the attributes that make it one.
@@ -173,6 +219,11 @@ var SortDemoPageLibrary = {
     // A window's frame on the page: its distance to the page's edges, its
     // border and its title bar (web_page.css draws them).
     frame: {margin: 24, border: 1, titleBar: 26},
+    // On a touch screen (a coarse pointer) the client area is laid out at
+    // 144 dpi instead of the desktop's 96, as a desktop set to that
+    // resolution scales a form: text and buttons half as large again, for
+    // reading and for a finger.
+    touchScale: 1.5,
 
     // One coordinate of a button as a CSS length that follows the client
     // area's size as the program's own layout does: `at` at the drawn size
@@ -205,13 +256,18 @@ var SortDemoPageLibrary = {
           page.follow(control.width, slope(control.width, other.width, dw), drawn.width) + '; height: ' +
           page.follow(control.height, slope(control.height, other.height, dh), drawn.height) + '; }');
       });
-      var outerWidth = drawn.width + 2 * (frame.margin + frame.border);
-      var outerHeight = drawn.height + frame.titleBar + 2 * (frame.margin + frame.border);
+      var outer = function(scale) {
+        return {width: drawn.width * scale + 2 * (frame.margin + frame.border) - 0.02,
+                height: drawn.height * scale + frame.titleBar + 2 * (frame.margin + frame.border) - 0.02};
+      };
+      var desk = outer(1), touch = outer(page.touchScale);
       // Below every other rule that places a window (:where weighs nothing).
       rules.push(':where(.sortdemo-window) { left: ' + frame.margin + 'px; top: ' + frame.margin + 'px; }');
-      rules.push('@media (max-width: ' + (outerWidth - 0.02) + 'px), (max-height: ' + (outerHeight - 0.02) +
-        'px) and (pointer: coarse) { .sortdemo-window { position: fixed; inset: 0; border: 0; box-shadow: none; }' +
-        ' .sortdemo-client { flex: 1; width: auto !important; height: auto !important; resize: none; } }');
+      rules.push('@media (pointer: coarse) { .sortdemo-client { zoom: ' + page.touchScale + '; } }');
+      rules.push('@media (max-width: ' + desk.width + 'px), (pointer: coarse) and (max-width: ' + touch.width +
+        'px), (pointer: coarse) and (max-height: ' + touch.height + 'px) { .sortdemo-window { position: fixed; ' +
+        'inset: 0; border: 0; box-shadow: none; } .sortdemo-client { flex: 1; width: auto !important; ' +
+        'height: auto !important; resize: none; } }');
       return rules.join('\n');
     },
 
@@ -345,10 +401,10 @@ var SortDemoPageLibrary = {
   },
 
   sortdemo_form_set_font__deps: ['$SortDemoPage'],
-  sortdemo_form_set_font: function(id, family, length, pixels, bold, italic, underline, strikeOut) {
+  sortdemo_form_set_font: function(id, family, length, pixels, cellHeight, bold, italic, underline, strikeOut) {
     var record = SortDemoPage.elements[id];
-    record.state.font = {family: SortDemoPage.text(family, length), pixels: pixels, bold: !!bold, italic: !!italic,
-                         underline: !!underline, strikeOut: !!strikeOut};
+    record.state.font = {family: SortDemoPage.text(family, length), pixels: pixels, cellHeight: !!cellHeight,
+                         bold: !!bold, italic: !!italic, underline: !!underline, strikeOut: !!strikeOut};
     SortDemoPage.styleClient(record);
   },
 
@@ -500,11 +556,7 @@ var SortDemoPageLibrary = {
         page.finishDrawing();
       var take = function() {
         page.setWaiting('');
-        var event = page.queue.shift();
-        HEAP32[out >> 2] = event.kind;
-        HEAP32[(out >> 2) + 1] = event.target;
-        HEAP32[(out >> 2) + 2] = event.width || 0;
-        HEAP32[(out >> 2) + 3] = event.height || 0;
+        page.write(page.queue.shift(), out);
         wakeUp();
       };
       if (page.queue.length !== 0) {
@@ -519,9 +571,22 @@ var SortDemoPageLibrary = {
     });
   },
 
-  // A modal box over window `owner` (0: over the page) with a title bar,
-  // `text` and one OK button; returns when it is dismissed by OK, Enter,
-  // Space or Esc. While it is up the rest of the page is inert.
+  sortdemo_page_take_event__deps: ['$SortDemoPage'],
+  sortdemo_page_take_event: function(out) {
+    var page = SortDemoPage;
+    if (page.early)
+      page.postEarly();
+    if (page.queue.length === 0)
+      return 0;
+    page.write(page.queue.shift(), out);
+    return 1;
+  },
+
+  // A box over window `owner` (0: over the page) with a title bar, `text`
+  // and one OK button; returns when it is dismissed by OK, Enter, Space or
+  // Esc. While an owned box or an error box is up the rest of the page is
+  // inert. A box with no owner stands alone and leaves the windows their
+  // input, which waits for the box to go: the program is in it.
   sortdemo_page_show_box__deps: ['$SortDemoPage'],
   sortdemo_page_show_box: function(owner, title, titleLength, text, textLength, error) {
     // No box while drawing: the error is the reason no window was drawn.
@@ -532,6 +597,27 @@ var SortDemoPageLibrary = {
     }
     return Asyncify.handleAsync(async function() {
       var page = SortDemoPage;
+      // In the middle of what is visible of the window that owns it (the
+      // whole screen when it owns none, or none of it shows): the box
+      // centres itself (auto margins) in that part of the visible viewport.
+      // All of it measured before the box changes the page, so that the
+      // browser lays the page out for it once at most, not again for each.
+      var view = window.visualViewport;
+      var screen = view ? {left: view.offsetLeft, top: view.offsetTop, right: view.offsetLeft + view.width,
+                           bottom: view.offsetTop + view.height}
+                        : {left: 0, top: 0, right: innerWidth, bottom: innerHeight};
+      var root = document.documentElement;
+      var pageWidth = root.clientWidth, pageHeight = root.clientHeight;
+      var ownerRecord = owner ? page.elements[owner] : null;
+      var area = screen;
+      if (ownerRecord && !ownerRecord.root.hidden) {
+        var shown = ownerRecord.root.getBoundingClientRect();
+        var visible = {left: Math.max(shown.left, screen.left), top: Math.max(shown.top, screen.top),
+                       right: Math.min(shown.right, screen.right), bottom: Math.min(shown.bottom, screen.bottom)};
+        if (visible.right > visible.left && visible.bottom > visible.top)
+          area = visible;
+      }
+
       var box = document.createElement('dialog');
       box.className = 'sortdemo-box';
       var titleBar = document.createElement('div');
@@ -562,40 +648,43 @@ var SortDemoPageLibrary = {
       ok.addEventListener('click', function() { box.close(); });
       buttons.appendChild(ok);
       box.append(titleBar, body, buttons);
-      // Named by its title (empty for the program's box) and described by its text.
-      box.setAttribute('aria-labelledby', caption.id);
+      // An alert dialog, named by its title, or, where that is empty (as the
+      // program's box has it), by its window's caption (the page's name when
+      // no window owns it), so that a screen reader has a name to say; its
+      // text describes it.
+      box.setAttribute('role', 'alertdialog');
+      if (caption.textContent)
+        box.setAttribute('aria-labelledby', caption.id);
+      else
+        box.setAttribute('aria-label', (ownerRecord && ownerRecord.state.caption) || page.pageTitle || document.title);
       box.setAttribute('aria-describedby', message.id);
-      page.desktop.appendChild(box);
-
-      var closed = new Promise(function(resolve) { box.addEventListener('close', resolve, {once: true}); });
-      // In the middle of what is visible of the window that owns it (the
-      // whole screen when it owns none, or none of it shows): the box
-      // centres itself (auto margins) in that part of the visible viewport.
-      var view = window.visualViewport;
-      var screen = view ? {left: view.offsetLeft, top: view.offsetTop, right: view.offsetLeft + view.width,
-                           bottom: view.offsetTop + view.height}
-                        : {left: 0, top: 0, right: innerWidth, bottom: innerHeight};
       var place = function(area) {
-        var root = document.documentElement;
         box.style.margin = 'auto';
         box.style.left = area.left + 'px';
         box.style.top = area.top + 'px';
-        box.style.right = Math.max(0, root.clientWidth - area.right) + 'px';
-        box.style.bottom = Math.max(0, root.clientHeight - area.bottom) + 'px';
+        box.style.right = Math.max(0, pageWidth - area.right) + 'px';
+        box.style.bottom = Math.max(0, pageHeight - area.bottom) + 'px';
       };
-      var ownerRecord = owner ? page.elements[owner] : null;
-      var area = screen;
-      if (ownerRecord && !ownerRecord.root.hidden) {
-        var shown = ownerRecord.root.getBoundingClientRect();
-        var visible = {left: Math.max(shown.left, screen.left), top: Math.max(shown.top, screen.top),
-                       right: Math.min(shown.right, screen.right), bottom: Math.min(shown.bottom, screen.bottom)};
-        if (visible.right > visible.left && visible.bottom > visible.top)
-          area = visible;
-      }
       place(area);
-      ++page.modal;
+      page.desktop.appendChild(box);
+
+      var closed = new Promise(function(resolve) { box.addEventListener('close', resolve, {once: true}); });
+      var alone = owner === 0 && !error;
+      if (alone) {
+        // Placed as the modal one is, over the windows.
+        box.style.position = 'fixed';
+        box.addEventListener('keydown', function(event) {
+          if (event.key === 'Escape')
+            box.close();
+        });
+      } else {
+        ++page.modal;
+      }
       page.setWaiting('box');
-      box.showModal();
+      if (alone)
+        box.show();
+      else
+        box.showModal();
       // Wholly on the screen: a box larger than the visible part of its
       // window is centred on the screen instead.
       var placed = box.getBoundingClientRect();
@@ -605,7 +694,8 @@ var SortDemoPageLibrary = {
       try {
         await closed;
       } finally {
-        --page.modal;
+        if (!alone)
+          --page.modal;
         page.setWaiting('');
         box.remove();
       }

@@ -3,18 +3,15 @@
 // <windows.h> for the back end's own sources (the build leaves out its
 // min/max macros), and the common controls.
 
-// The component layer names some constants as <wingdi.h> does
-// (DEFAULT_CHARSET); declared first, the later macros shadow them with the
-// same values instead of breaking their declarations.
-#include "ui/seam/Graphics.h"
-#include "ui/seam/Seam.h"
-
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include "ui/seam/Seam.h"
+
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ui::win32 {
 
@@ -32,5 +29,12 @@ using UniqueBrush = std::unique_ptr<HBRUSH__, GdiObjectDeleter>;
 
 // "<what>: <the system's text for GetLastError()>", for exceptions.
 std::string LastErrorMessage(const std::string& what);
+
+// The seam's texts are Windows-1252, whatever the system's ANSI code page:
+// the back end calls only the wide functions, with the texts converted here
+// (ui/seam/Text.h), and never the ANSI ones, which would read them in the
+// code page of the user's Windows.
+std::wstring Wide(std::string_view text);
+std::string Narrow(std::wstring_view text);
 
 } // namespace ui::win32
