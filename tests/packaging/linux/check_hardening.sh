@@ -65,7 +65,12 @@ for entry in json.load(open(sys.argv[1])):
 PY
 }
 commands_missing() { # the program's compile commands that lack <flag>
-  own_commands | grep -vF -- " $1 "
+  case $1 in
+    # A release whose Debian asks for a higher fortify level than the
+    # program's 2 (-D_FORTIFY_SOURCE=3) is given 2 at least.
+    -D_FORTIFY_SOURCE=*) own_commands | grep -vE -- ' -D_FORTIFY_SOURCE=[2-9] ' ;;
+    *) own_commands | grep -vF -- " $1 " ;;
+  esac
 }
 compiled=$(own_commands | wc -l)
 check "the program's own code has compile commands ($compiled)" test "$compiled" -gt 0
