@@ -81,7 +81,11 @@ public:
     // answers, input just made); the runner calls it between tries of a
     // check that has not held yet, for at most Patience() in all.
     virtual void Settle() = 0;
-    virtual std::chrono::milliseconds Patience() const { return std::chrono::seconds(5); }
+    // As long as a real display server may take to answer on a loaded
+    // machine (the first window of a session, mapped by the window manager
+    // while other lanes run, once took more than 5 s); a check that holds
+    // returns at once, so only a failure waits this long.
+    virtual std::chrono::milliseconds Patience() const { return std::chrono::seconds(15); }
 
     // What the platform shows of window `window`.
     virtual std::string Title(WindowId window) = 0; // UTF-8

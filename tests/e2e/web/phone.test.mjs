@@ -22,12 +22,13 @@ if (!pageFolder || !screenshots)
 // The form as the tests expect it (tests/support/main_form.json): its client
 // area and its buttons in tab order, anchored top and right; Tahoma at 8
 // points, 11 pixels at 96 dpi. On a touch screen the page lays the form out
-// as a desktop set to 144 dpi would: everything half as large again.
+// as a desktop set to 144 dpi would, as the picture's row for 144 dpi gives
+// it: every edge half as far again, rounded, and the font's height so too.
 const kClient = {width: mainForm.form.clientWidth, height: mainForm.form.clientHeight};
 const kButtons = mainForm.buttons.map(({caption, left, top, width, height}) => ({name: caption, left, top, width, height}));
 assert.ok(mainForm.buttons.every(({anchors}) => anchors.join() === 'akTop,akRight'), 'the tests expect top-right anchors');
 const kFontPixels = 11;
-const kTouchScale = 144 / 96;
+const kTouch = mainForm.atDpi.find(row => row.dpi === 144);
 // The smallest text the browser's legibility audit takes as readable on a phone.
 const kLegible = 12;
 const kTitleBar = 26;
@@ -164,8 +165,8 @@ function recordFirstWait(seen) {
 // The window fills the screen, under its title bar in a tab and without one
 // in an app window; each button keeps the form's distance to the right edge
 // and its top and size, laid out at 144 dpi, wholly on the screen, its text
-// at its size and legible. The program places the buttons in whole pixels of
-// that layout, so a pixel either way.
+// at its size and legible. The buttons follow the right edge in the form's
+// units and each edge is rounded to a whole pixel, so a pixel either way.
 function assertMaximised(seen, size, app) {
   assert.deepEqual(seen.viewport, size, 'the page is as wide as the screen');
   assert.equal(seen.scale, 1, 'not zoomed');
@@ -180,14 +181,13 @@ function assertMaximised(seen, size, app) {
     const {area, fontSize} = seen.buttons[index];
     const shown = {right: seen.client.right - area.right, top: area.top - seen.client.top, width: area.width,
                    height: area.height};
-    const placed = {right: (kClient.width - expected.left - expected.width) * kTouchScale,
-                    top: expected.top * kTouchScale, width: expected.width * kTouchScale,
-                    height: expected.height * kTouchScale};
+    const [left, top, right, bottom] = kTouch.buttons[index];
+    const placed = {right: kTouch.clientWidth - right, top, width: right - left, height: bottom - top};
     assert.ok(Object.keys(placed).every(key => Math.abs(shown[key] - placed[key]) <= 1),
               `${expected.name} where the form's anchors keep it at 144 dpi: ${JSON.stringify(shown)}, ` +
               `not ${JSON.stringify(placed)}`);
     assert.ok(area.left >= 0 && area.right <= size.width && area.bottom <= size.height, `${expected.name} on the screen`);
-    assert.equal(fontSize, kFontPixels * kTouchScale, `${expected.name}'s text at its size`);
+    assert.equal(fontSize, -kTouch.fontHeight, `${expected.name}'s text at its size`);
   }
   assert.ok(seen.textSizes.length > kButtons.length, 'the buttons\' and the title bar\'s text');
   assert.ok(seen.textSizes.every(pixels => pixels >= kLegible), `all text legible: ${seen.textSizes.join(', ')} px`);
@@ -286,16 +286,15 @@ describe('on a phone', () => {
     try {
       for (const size of [kLandscape, kPortrait]) {
         await session.page.setViewport(phone(size));
-        // The program hears of the new size and moves the buttons itself.
-        // (in the client area's own pixels, at 144 dpi).
+        // The program hears of the new size and moves the buttons itself:
+        // OK keeps its distance to the right edge, as at 144 dpi.
         await session.page.waitForFunction(
-          width => {
-            const client = document.querySelector('.sortdemo-client');
-            const ok = client.querySelector('button');
-            return client.getBoundingClientRect().width === width &&
-              ok.style.left === `${Math.round(client.getBoundingClientRect().width / client.currentCSSZoom) - 83}px`;
+          (width, right) => {
+            const client = document.querySelector('.sortdemo-client').getBoundingClientRect();
+            const ok = document.querySelector('.sortdemo-client button').getBoundingClientRect();
+            return client.width === width && Math.abs(client.right - ok.right - right) <= 1;
           },
-          {timeout: kTimeout}, size.width);
+          {timeout: kTimeout}, size.width, kTouch.clientWidth - kTouch.buttons[0][2]);
         await waitUntilIdle(session.page);
         assertMaximised(await view(session.page), size, false);
       }

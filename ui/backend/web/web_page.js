@@ -219,11 +219,32 @@ var SortDemoPageLibrary = {
     // A window's frame on the page: its distance to the page's edges, its
     // border and its title bar (web_page.css draws them).
     frame: {margin: 24, border: 1, titleBar: 26},
-    // On a touch screen (a coarse pointer) the client area is laid out at
-    // 144 dpi instead of the desktop's 96, as a desktop set to that
-    // resolution scales a form: text and buttons half as large again, for
-    // reading and for a finger.
-    touchScale: 1.5,
+    // CSS pixels to the inch that the page lays a window out at: a desktop's
+    // usual 96, and on a touch screen (a coarse pointer) 144, as a desktop
+    // set to that resolution scales a form (the program's MulDiv, by edges):
+    // text and buttons half as large again, for reading and for a finger.
+    pixelsPerInch: 96,
+    touchPixelsPerInch: 144,
+    // A length at 96 to the inch at `pixelsPerInch`, rounded as the program
+    // rounds (halves away from zero).
+    scaled: function(value, pixelsPerInch) {
+      var exact = value * pixelsPerInch / 96;
+      return Math.sign(exact) * Math.round(Math.abs(exact));
+    },
+    // A window's layout (client size, font, controls' bounds, as the
+    // drawing records them, at 96 to the inch) at `pixelsPerInch`.
+    scaledLayout: function(layout, pixelsPerInch) {
+      var scaled = function(value) { return SortDemoPage.scaled(value, pixelsPerInch); };
+      return Object.assign({}, layout, {
+        width: scaled(layout.width), height: scaled(layout.height),
+        font: layout.font && Object.assign({}, layout.font, {pixels: scaled(layout.font.pixels)}),
+        controls: layout.controls.map(function(control) {
+          var left = scaled(control.left), top = scaled(control.top);
+          return {left: left, top: top, width: scaled(control.left + control.width) - left,
+                  height: scaled(control.top + control.height) - top};
+        }),
+      });
+    },
 
     // One coordinate of a button as a CSS length that follows the client
     // area's size as the program's own layout does: `at` at the drawn size
@@ -245,25 +266,33 @@ var SortDemoPageLibrary = {
     drawnStyle: function(drawn, grown) {
       var page = SortDemoPage, frame = page.frame;
       var window = '.sortdemo-window[data-predrawn]';
-      var dw = grown.width - drawn.width, dh = grown.height - drawn.height;
-      var rules = [window + ' > .sortdemo-client { ' + page.clientStyle(drawn) + ' }'];
-      drawn.controls.forEach(function(control, index) {
-        var other = grown.controls[index];
-        var slope = function(from, to, growth) { return (to - from) / growth; };
-        rules.push(window + ' > .sortdemo-client > :nth-child(' + (index + 1) + ') { left: ' +
-          page.follow(control.left, slope(control.left, other.left, dw), drawn.width) + '; top: ' +
-          page.follow(control.top, slope(control.top, other.top, dh), drawn.height) + '; width: ' +
-          page.follow(control.width, slope(control.width, other.width, dw), drawn.width) + '; height: ' +
-          page.follow(control.height, slope(control.height, other.height, dh), drawn.height) + '; }');
-      });
-      var outer = function(scale) {
-        return {width: drawn.width * scale + 2 * (frame.margin + frame.border) - 0.02,
-                height: drawn.height * scale + frame.titleBar + 2 * (frame.margin + frame.border) - 0.02};
+      var layoutRules = function(drawn, grown) {
+        var dw = grown.width - drawn.width, dh = grown.height - drawn.height;
+        var rules = [window + ' > .sortdemo-client { ' + page.clientStyle(drawn) + ' }'];
+        drawn.controls.forEach(function(control, index) {
+          var other = grown.controls[index];
+          var slope = function(from, to, growth) { return (to - from) / growth; };
+          rules.push(window + ' > .sortdemo-client > :nth-child(' + (index + 1) + ') { left: ' +
+            page.follow(control.left, slope(control.left, other.left, dw), drawn.width) + '; top: ' +
+            page.follow(control.top, slope(control.top, other.top, dh), drawn.height) + '; width: ' +
+            page.follow(control.width, slope(control.width, other.width, dw), drawn.width) + '; height: ' +
+            page.follow(control.height, slope(control.height, other.height, dh), drawn.height) + '; }');
+        });
+        return rules;
       };
-      var desk = outer(1), touch = outer(page.touchScale);
+      var touchDrawn = page.scaledLayout(drawn, page.touchPixelsPerInch);
+      var touchGrown = page.scaledLayout(grown, page.touchPixelsPerInch);
+      var rules = layoutRules(drawn, grown);
+      // On a touch screen, the same window laid out at the page's resolution
+      // there, as the program lays it out once it runs.
+      rules.push('@media (pointer: coarse) { ' + layoutRules(touchDrawn, touchGrown).join(' ') + ' }');
+      var outer = function(layout) {
+        return {width: layout.width + 2 * (frame.margin + frame.border) - 0.02,
+                height: layout.height + frame.titleBar + 2 * (frame.margin + frame.border) - 0.02};
+      };
+      var desk = outer(drawn), touch = outer(touchDrawn);
       // Below every other rule that places a window (:where weighs nothing).
       rules.push(':where(.sortdemo-window) { left: ' + frame.margin + 'px; top: ' + frame.margin + 'px; }');
-      rules.push('@media (pointer: coarse) { .sortdemo-client { zoom: ' + page.touchScale + '; } }');
       rules.push('@media (max-width: ' + desk.width + 'px), (pointer: coarse) and (max-width: ' + touch.width +
         'px), (pointer: coarse) and (max-height: ' + touch.height + 'px) { .sortdemo-window { position: fixed; ' +
         'inset: 0; border: 0; box-shadow: none; } .sortdemo-client { flex: 1; width: auto !important; ' +
@@ -305,15 +334,17 @@ var SortDemoPageLibrary = {
     // window the program shows is the drawing, which then closes.
     if (Module['drawWindow']) {
       page.drawing = true;
-      return 1;
+      return page.pixelsPerInch;
     }
     if (typeof document === 'undefined')
       return 0;
+    if (matchMedia('(pointer: coarse)').matches)
+      page.pixelsPerInch = page.touchPixelsPerInch;
     page.desktop = document.getElementById('desktop') || document.body;
     // The page's own name, for when the program's window has gone.
     var name = document.querySelector('meta[name="application-name"]');
     page.pageTitle = name ? name.content : document.title;
-    return 1;
+    return page.pixelsPerInch;
   },
 
   sortdemo_page_close__deps: ['$SortDemoPage'],
