@@ -4,7 +4,8 @@
 #include "ui/core/MethodTable.h"
 #include "ui/core/WinApiShim.h"
 
-TFormMain* FormMain = nullptr;
+// The unit's form, which Application->CreateForm sets, as the program's units have it.
+TFormMain* FormMain = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) set once, at start
 
 const ui::TMethodTable& TFormMain::PublishedMethods()
 {

@@ -19,4 +19,4 @@ public:
     static const ui::TMethodTable& PublishedMethods();
 };
 
-extern TFormMain* FormMain;
+extern TFormMain* FormMain; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) the unit's form

@@ -38,9 +38,10 @@ a11y_tests=(dbus-daemon dbus-bin at-spi2-core libatspi2.0-dev)
 # (clang's runtime, libclang-rt-<version>-dev, is added below)
 sanitizers=(clang valgrind)
 # the Debian package (CPack reads the libraries' dependencies through
-# dpkg-shlibdeps, and tells executables by file) and its checks
+# dpkg-shlibdeps, and tells executables by file) and its checks (devscripts
+# for hardening-check, which reads the program's hardening back)
 deb_build=(dpkg-dev file)
-debian_package=("${deb_build[@]}" lintian desktop-file-utils appstream zip)
+debian_package=("${deb_build[@]}" lintian devscripts desktop-file-utils appstream zip)
 # Windows builds, their checks and their runs
 windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 python3-pefile msitools wixl python3-olefile)
 # their tests: the zip checks' refusals (zip), and the runs under wine:

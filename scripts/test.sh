@@ -8,12 +8,11 @@ bash scripts/install-deps.sh
 
 # The fresh roots share nothing with the other lanes but the machine and
 # spend much of their time waiting for the archive, so they start first, in
-# a tree and a session of their own, while this machine's builds compile.
-# Nothing else shows a window meanwhile: X servers started side by side on
-# one machine were seen to leave a program unable to reach its own (a
-# test's program once in a run, "could not connect to display"), so every
-# lane that starts one waits until the fresh roots have ended. Their output
-# is printed then; however this script ends, they end with it.
+# a tree and a session of their own, and run beside the builds and the
+# other lanes; their output is printed when they end, after the other
+# lanes. Every X server here takes a display no other holds, the roots'
+# included, and keeps its clients (scripts/lib/private-x.sh). However this
+# script ends, they end with it.
 fresh_pid=
 fresh_log=build/fresh-roots.log
 stop_fresh_roots() {
@@ -27,7 +26,7 @@ stop_fresh_roots() {
 if [ -n "${SORTDEMO_IN_FRESH_ROOT:-}" ]; then
   echo "== (this is a fresh root already: no fresh roots inside it)"
 else
-  echo "== From nothing, while the builds compile: the Run command, the Debian package and the Linux tests in fresh Debian 12 and 13 roots"
+  echo "== From nothing, beside the other lanes: the Run command, the Debian package and the Linux tests in fresh Debian 12 and 13 roots"
   mkdir -p build
   cmake --preset fresh-roots >/dev/null
   # Its own session: a background job of a script is no group leader, so
@@ -43,18 +42,6 @@ for preset in linux asan win32 win64 web; do
   cmake --build --preset "$preset"
 done
 
-if [ -n "$fresh_pid" ]; then
-  echo "== The fresh roots (started before the builds)"
-  fresh_status=0
-  wait "$fresh_pid" || fresh_status=$?
-  fresh_pid=
-  cat "$fresh_log"
-  [ "$fresh_status" -eq 0 ] || {
-    echo "== The fresh roots failed (exit code $fresh_status)"
-    exit 1
-  }
-fi
-
 echo "== Linux tests"
 ctest --preset linux
 
@@ -69,5 +56,17 @@ bash scripts/test-windows.sh
 
 echo "== Web tests"
 bash scripts/test-web.sh
+
+if [ -n "$fresh_pid" ]; then
+  echo "== The fresh roots (started beside the other lanes)"
+  fresh_status=0
+  wait "$fresh_pid" || fresh_status=$?
+  fresh_pid=
+  cat "$fresh_log"
+  [ "$fresh_status" -eq 0 ] || {
+    echo "== The fresh roots failed (exit code $fresh_status)"
+    exit 1
+  }
+fi
 
 echo "== All tests passed"

@@ -6,13 +6,21 @@
 #   wait_for <s> <what> <cmd...> retries the command for up to <s> seconds
 # PRIVATE_X_SCREEN sets the screen (default 1280x1024x24), PRIVATE_X_LOG
 # where the server's output goes (default nowhere).
+#
+# The server picks a free display itself (-displayfd): it takes the first
+# whose abstract socket name (@/tmp/.X11-unix/X<n>, one namespace for the
+# whole machine, fresh roots included) no other server holds, and clients
+# connect by that name first, so each reaches its own server. -noreset:
+# without it the server resets whenever its last client leaves (a window
+# search by xdotool, say) and drops every connection made meanwhile, such as
+# the program's own starting up ("could not connect to display").
 
 private_x_pids=()
 
 start_private_x() {
   local fd number=
   exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 "${PRIVATE_X_SCREEN:-1280x1024x24}" -nolisten tcp \
+  Xvfb -displayfd "$fd" -screen 0 "${PRIVATE_X_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
     >"${PRIVATE_X_LOG:-/dev/null}" 2>&1 &
   private_x_pids+=($!)
   read -r -t 10 number <&"$fd" || true

@@ -2,7 +2,7 @@
 """check_labels.py <ctest> <build dir>
 
 Every test of the build carries the labels that the quick check and the
-lanes select by: one kind (unit, e2e, package, compiler, fuzz); an e2e test
+lanes select by: one kind (unit, e2e, package, compiler, fuzz, lint); an e2e test
 also what it runs on (x11, wayland, atspi, browser); and no unit test is
 slow, so `ctest -L unit` stays a matter of seconds. A test added without
 them would drop out of the quick check unseen.
@@ -17,7 +17,7 @@ import subprocess
 import sys
 import tempfile
 
-KINDS = {'unit', 'e2e', 'package', 'compiler', 'fuzz'}
+KINDS = {'unit', 'e2e', 'package', 'compiler', 'fuzz', 'lint'}
 E2E_NEEDS = {'x11', 'wayland', 'atspi', 'browser'}
 
 

@@ -13,6 +13,7 @@ CASES = [
     ('a unit test', ['unit'], 0),
     ('an e2e test on X11, slow', ['e2e', 'x11', 'slow'], 0),
     ('a package check that needs X11', ['package', 'x11'], 0),
+    ('a static analysis', ['lint'], 0),
     ('no labels', [], 1),
     ('only what it needs', ['x11', 'slow'], 1),
     ('a slow unit test', ['unit', 'slow'], 1),

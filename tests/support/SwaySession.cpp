@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -287,6 +288,16 @@ SwaySession::~SwaySession()
     heldKeyboard_.reset();
     pointer_.reset();
     compositor_.reset();
+    // A coverage build's counters of the programs run as the client user
+    // (see ClientEnvironment), kept where the coverage report merges them.
+    const char* counters = std::getenv("SORTDEMO_CLIENT_COUNTERS");
+    std::error_code ignored;
+    if (counters && std::filesystem::exists(directory_.Path() + "/gcov", ignored)) {
+        const std::filesystem::path kept =
+            std::filesystem::path(counters) / std::filesystem::path(directory_.Path()).filename();
+        std::filesystem::create_directories(kept, ignored);
+        std::filesystem::copy(directory_.Path() + "/gcov", kept, std::filesystem::copy_options::recursive, ignored);
+    }
 }
 
 std::vector<std::string> SwaySession::ClientEnvironment() const
@@ -294,6 +305,10 @@ std::vector<std::string> SwaySession::ClientEnvironment() const
     std::vector<std::string> environment =
         WithVariables(ChildEnvironment(std::nullopt), {"WAYLAND_DISPLAY=" + displayName_,
                                                        "XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + directory_.Path()});
+    // A coverage build's programs write their counters beside their objects,
+    // where the client user may not write: in the session's folder instead.
+    if (Root() && std::getenv("SORTDEMO_CLIENT_COUNTERS"))
+        environment = WithVariables(environment, {"GCOV_PREFIX=" + directory_.Path() + "/gcov"});
     // The sanitizers read their suppressions as the program's user.
     static const std::regex suppressions("suppressions=(?:'([^']*)'|([^:]*))");
     for (std::string& variable : environment) {

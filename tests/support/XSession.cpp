@@ -14,6 +14,8 @@ constexpr std::chrono::seconds kStartTimeout(15);
 XSession::XSession(const std::string& logDirectory)
 {
     ReadyPipe display;
+    // -noreset: a server that resets when its last client leaves drops the
+    // connections made meanwhile (see scripts/lib/private-x.sh).
     server_.emplace(SpawnOptions{{"Xvfb", "-displayfd", std::to_string(display.WriteEnd()), "-screen", "0",
                                   "1280x1024x24", "-nolisten", "tcp", "-noreset"},
                                  ChildEnvironment(std::nullopt),

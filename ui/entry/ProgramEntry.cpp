@@ -7,7 +7,7 @@ namespace ui {
 
 int RunProgram()
 {
-    int exitCode;
+    int exitCode = 0;
     {
         TApplication application;
         application.FormLoader = DescriptionLoader();

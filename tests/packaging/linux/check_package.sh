@@ -22,6 +22,10 @@ echo "package: $(basename "$deb")"
 
 # lintian exits non-zero on errors; warnings are printed for the reader.
 check "lintian finds no errors" lintian --fail-on error "$deb"
+# Nor any of its hardening tags (which it gives at no more than a warning).
+hardening_tags=hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-pie,hardening-no-relro
+no_hardening_tags() { [ -z "$(lintian --tags "$hardening_tags" "$deb" 2>/dev/null)" ]; }
+check "lintian gives none of $hardening_tags" no_hardening_tags
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"

@@ -1,9 +1,15 @@
 #!/usr/bin/python3
 """Checks a Windows build of the program as a file: its format, machine,
-subsystem, its hardening (ASLR, no-execute data), the DLLs it imports and the
-resources it carries.
+subsystem, its hardening (ASLR, no-execute data, the stack protector), the
+DLLs it imports and the resources it carries.
 
 Usage: check_pe.py EXE {i386|amd64} [--form DESCRIPTION] [--name FILENAME]
+                   [--symbols DEBUGFILE]
+
+With --symbols, the file that holds the program's symbol table (the build
+leaves it beside the program, SortDemo.exe.debug) tells where the stack
+protector's failure routine is, and the program's code is read for the
+functions that call it.
 
 With --form, the form description it carries is also checked against the
 tests' picture of the main form, tests/support/main_form.json.
@@ -12,6 +18,7 @@ Prints each check and the totals; exits 1 if any check failed.
 """
 import argparse
 import struct
+import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
@@ -105,6 +112,42 @@ def check_hardening(report, pe, machine):
                  (relocations.Size, blocks, ', marked stripped' if stripped else ''))
 
 
+def symbol_addresses(debug_file):
+    """{name: address} of the functions the symbol table defines (binutils' nm reads PE files)."""
+    listing = subprocess.run(['nm', '--defined-only', debug_file], check=True, capture_output=True, text=True).stdout
+    found = {}
+    for line in listing.splitlines():
+        fields = line.split()
+        if len(fields) == 3 and fields[1] in 'Tt':
+            found[fields[2]] = int(fields[0], 16)
+    return found
+
+
+def check_stack_protector(report, pe, debug_file):
+    """The strong stack protector: its failure routine is linked in (libssp, statically) and the program's
+    functions call it when their canary was overwritten (a relative call, E8, to it in the code)."""
+    functions = symbol_addresses(debug_file)
+    # 32-bit x86 names carry a leading underscore.
+    name = next((n for n in ('__stack_chk_fail', '___stack_chk_fail') if n in functions), None)
+    if not report.check(name is not None, 'the stack protector\'s __stack_chk_fail is linked in (%s)' % debug_file):
+        return
+    target = functions[name]
+    base = pe.OPTIONAL_HEADER.ImageBase
+    calls = 0
+    for section in pe.sections:
+        if not section.Characteristics & pefile.SECTION_CHARACTERISTICS['IMAGE_SCN_MEM_EXECUTE']:
+            continue
+        code, start = section.get_data(), base + section.VirtualAddress
+        at = code.find(b'\xe8')
+        while 0 <= at <= len(code) - 5:
+            if start + at + 5 + struct.unpack_from('<i', code, at + 1)[0] == target:
+                calls += 1
+            at = code.find(b'\xe8', at + 1)
+    # A few dozen of the program's functions have arrays or take addresses
+    # of their locals; without the protector none calls it.
+    report.check(calls >= 10, 'functions check their stack canary (%d calls to %s at 0x%x)' % (calls, name, target))
+
+
 def check_icon(report, found):
     groups = found.get((pefile.RESOURCE_TYPE['RT_GROUP_ICON'], 'MAINICON'))
     if not report.check(bool(groups), 'the icon group MAINICON is present'):
@@ -139,6 +182,7 @@ def main():
     parser.add_argument('machine', choices=sorted(MACHINES))
     parser.add_argument('--form', help='the form description that TFormMain must hold, byte for byte')
     parser.add_argument('--name', default='SortDemo.exe', help='the OriginalFilename the version must give')
+    parser.add_argument('--symbols', help="the file with the program's symbol table, for the stack protector")
     args = parser.parse_args()
 
     report = Report()
@@ -155,6 +199,8 @@ def main():
     report.check(pe.OPTIONAL_HEADER.Subsystem == pefile.SUBSYSTEM_TYPE['IMAGE_SUBSYSTEM_WINDOWS_GUI'],
                  'GUI subsystem (%d)' % pe.OPTIONAL_HEADER.Subsystem)
     check_hardening(report, pe, args.machine)
+    if args.symbols:
+        check_stack_protector(report, pe, args.symbols)
 
     imported = sorted(entry.dll.decode().lower() for entry in getattr(pe, 'DIRECTORY_ENTRY_IMPORT', []))
     delayed = sorted(entry.dll.decode().lower() for entry in getattr(pe, 'DIRECTORY_ENTRY_DELAY_IMPORT', []))
