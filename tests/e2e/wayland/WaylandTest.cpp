@@ -417,7 +417,7 @@ TEST(WaylandCompositorTest, ItsDeathEndsTheProgramWithExitCodeOne)
     EXPECT_TRUE(EndsWith(app, 1)) << app.CapturedStderr();
     // One reason, and nothing else: no crash report, no leak report. Qt's
     // reading thread and its main thread may both notice the broken
-    // connection before the process ends, so the reason can come twice.
+    // connection; the program ends once, through its own _exit().
     std::istringstream err(ProgramErrors(app));
     std::set<std::string> lines;
     std::vector<std::string> ends;
@@ -427,11 +427,8 @@ TEST(WaylandCompositorTest, ItsDeathEndsTheProgramWithExitCodeOne)
         else
             lines.insert(line);
     }
-    // Both of Qt's threads may reach the program's end before the process
-    // is gone; each must have come through the program's.
-    ASSERT_FALSE(ends.empty()) << app.CapturedStderr();
-    for (const std::string& end : ends)
-        EXPECT_TRUE(end.ends_with("sortdemo")) << "the program did not end itself: " << end;
+    ASSERT_EQ(ends.size(), 1u) << app.CapturedStderr();
+    EXPECT_TRUE(ends[0].ends_with("sortdemo")) << "the program did not end itself: " << ends[0];
     EXPECT_EQ(lines.size(), 1u) << app.CapturedStderr();
 }
 

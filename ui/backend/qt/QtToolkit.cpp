@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 
 namespace ui::qt {
@@ -29,12 +30,19 @@ QtMessageHandler qtMessageHandler = nullptr;
 // Qt's Wayland client ends the process itself once it has said that the
 // compositor went away: with exit code 1 in Qt 6.4, with 255 in Qt 6.8. The
 // program's display is gone either way, and like any start-up or display
-// failure that ends it with 1.
+// failure that ends it with 1. Qt's reading thread and its main thread can
+// both see the connection break: the first to say so ends the process, and
+// the other waits for that end, so that the program ends once.
 void EndOnLostWayland(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    const bool lost = message.startsWith(QLatin1String("The Wayland connection "));
+    static std::atomic_flag ending = ATOMIC_FLAG_INIT;
+    if (lost && ending.test_and_set())
+        for (;;)
+            pause();
     if (qtMessageHandler)
         qtMessageHandler(type, context, message);
-    if (message.startsWith(QLatin1String("The Wayland connection ")))
+    if (lost)
         _exit(1);
 }
 
