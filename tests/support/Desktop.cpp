@@ -205,6 +205,38 @@ bool Desktop::WindowManagerRunning()
            *reinterpret_cast<const unsigned long*>(self->data.get()) == wmWindow;
 }
 
+bool Desktop::WindowManagerTakesNewWindows(std::chrono::milliseconds timeout)
+{
+    const Window root = DefaultRootWindow(display_);
+    XSetWindowAttributes attributes{};
+    const Window probe =
+        XCreateWindow(display_, root, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent, 0, &attributes);
+    // Only the manager maps a window of ours once it redirects the root's
+    // children; it shows it in a frame of its own.
+    const auto framedAndShown = [&] {
+        XWindowAttributes seen{};
+        Window rootOf = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display_, probe, &rootOf, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        return parent != root && XGetWindowAttributes(display_, probe, &seen) && seen.map_state == IsViewable;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool taken = false;
+    while (!taken && std::chrono::steady_clock::now() < deadline) {
+        XMapWindow(display_, probe);
+        XFlush(display_);
+        taken = WaitUntil(framedAndShown, std::chrono::milliseconds(500));
+    }
+    XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    return taken;
+}
+
 bool Desktop::Ping(Window window, std::chrono::milliseconds timeout)
 {
     const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);

@@ -65,6 +65,10 @@ public:
     std::optional<ScreenRect> ClientRect(Window window);
     Window FocusedWindow();
     bool WindowManagerRunning();
+    // Whether the window manager takes in a window mapped now: it frames a
+    // window of ours and shows it. A manager that has only just announced
+    // itself may still drop the request; the window is mapped again then.
+    bool WindowManagerTakesNewWindows(std::chrono::milliseconds timeout);
     // The pixel at client coordinates `x`, `y` as 0xRRGGBB; nothing if the
     // window is gone or the point lies outside it.
     std::optional<unsigned long> Pixel(Window window, int x, int y);

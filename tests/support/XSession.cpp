@@ -37,6 +37,10 @@ XSession::XSession(const std::string& logDirectory, const std::string& openboxCo
     if (!WaitUntil([this] { return desktop_->WindowManagerRunning() || !windowManager_->Running(); }, kStartTimeout) ||
         !windowManager_->Running())
         throw std::runtime_error("openbox did not start managing " + desktop_->DisplayName() + "; see its log");
+    // openbox names itself on the root window before it handles requests,
+    // and a window mapped in between is never shown.
+    if (!desktop_->WindowManagerTakesNewWindows(kStartTimeout))
+        throw std::runtime_error("openbox does not show new windows on " + desktop_->DisplayName() + "; see its log");
 }
 
 XSession::~XSession()
