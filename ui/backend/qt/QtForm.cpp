@@ -74,7 +74,10 @@ QtFormWindow::QtFormWindow(backend::FormEvents& events, const DesignScale& scale
 void QtFormWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    events_.NativeResized({scale_.ToDesign(event->size().width()), scale_.ToDesign(event->size().height())});
+    // The window's size now, not the event's: a resize the window manager
+    // made while an older one was on its way reaches the widget first, and
+    // the event that comes then carries the older size, with none after it.
+    events_.NativeResized({scale_.ToDesign(width()), scale_.ToDesign(height())});
 }
 
 void QtFormWindow::closeEvent(QCloseEvent* event)
