@@ -14,9 +14,9 @@ namespace {
 
 // The fake's own state, which tests set up and read; a real platform's
 // counterpart is the display and the program's resources.
-FakeToolkit* openToolkit = nullptr;
-std::optional<std::string> failNextOpen;
-std::function<void(FakeToolkit&)> onNextOpen;
+FakeToolkit* openToolkit = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) the fake's state, which tests set up and read across toolkits
+std::optional<std::string> failNextOpen; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) the fake's state, which tests set up and read across toolkits
+std::function<void(FakeToolkit&)> onNextOpen; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) the fake's state, which tests set up and read across toolkits
 
 std::map<std::string, std::string, std::less<>>& Resources()
 {

@@ -62,6 +62,8 @@ class FakeForm final : public backend::FormPeer {
 public:
     FakeForm(backend::FormEvents& events, const backend::FormOptions& options);
     ~FakeForm() override;
+    FakeForm(const FakeForm&) = delete;
+    FakeForm& operator=(const FakeForm&) = delete;
 
     backend::WindowId Id() const noexcept override { return reinterpret_cast<backend::WindowId>(this); }
     void SetCaption(const std::string& caption) override { caption_ = caption; }
@@ -127,6 +129,8 @@ class FakeToolkit final : public backend::Toolkit {
 public:
     FakeToolkit();
     ~FakeToolkit() override;
+    FakeToolkit(const FakeToolkit&) = delete;
+    FakeToolkit& operator=(const FakeToolkit&) = delete;
 
     std::unique_ptr<backend::FormPeer> CreateForm(backend::FormEvents& events,
                                                   const backend::FormOptions& options) override;

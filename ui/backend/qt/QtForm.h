@@ -41,6 +41,8 @@ class QtFormPeer final : public backend::FormPeer {
 public:
     explicit QtFormPeer(backend::FormEvents& events);
     ~QtFormPeer() override;
+    QtFormPeer(const QtFormPeer&) = delete;
+    QtFormPeer& operator=(const QtFormPeer&) = delete;
 
     // The window's address: it names the window without making a native one.
     backend::WindowId Id() const noexcept override { return reinterpret_cast<backend::WindowId>(window_.get()); }
@@ -55,8 +57,8 @@ public:
     const DesignScale& Scale() const { return scale_; }
     // Kept by QtControlPeer: a new child of the window, last in the tab
     // order, until it goes.
-    void AddControl(QtControlPeer& control);
-    void RemoveControl(QtControlPeer& control);
+    void AddControl(QtControlPeer& peer);
+    void RemoveControl(QtControlPeer& peer);
 
 private:
     DesignScale scale_; // before the window, which reads it

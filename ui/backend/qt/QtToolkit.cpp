@@ -19,12 +19,12 @@ namespace {
 
 // "-name" keeps the X resource name; "-platform" carries ChoosePlatform's
 // choice, so that Qt does not try one that cannot connect.
-char kArg0[] = "sortdemo";
-char kNameOption[] = "-name";
-char kName[] = "sortdemo";
-char kPlatformOption[] = "-platform";
+char kArg0[] = "sortdemo"; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) QApplication takes argv as char**, and it must outlive the application
+char kNameOption[] = "-name"; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) QApplication takes argv as char**, and it must outlive the application
+char kName[] = "sortdemo"; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) QApplication takes argv as char**, and it must outlive the application
+char kPlatformOption[] = "-platform"; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) QApplication takes argv as char**, and it must outlive the application
 
-QtMessageHandler qtMessageHandler = nullptr;
+QtMessageHandler qtMessageHandler = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) Qt's previous handler, which the plain-function handler hands each message on to
 
 // Qt's Wayland client ends the process itself once it has said that the
 // compositor went away: with exit code 1 in Qt 6.4, with 255 in Qt 6.8. The
