@@ -7,7 +7,7 @@
 
 namespace ui {
 
-TApplication* Application = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) the application object, which the program's design names
+TApplication* Application = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) application object
 
 namespace {
 

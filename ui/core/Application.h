@@ -67,7 +67,7 @@ private:
 };
 
 // The one application object, while it exists.
-extern TApplication* Application; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) the application object, which the program's design names
+extern TApplication* Application; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) application object
 
 // Reports `error`, raised in an event of `Sender`: through the application
 // object, or on standard error without one.

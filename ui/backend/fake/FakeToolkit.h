@@ -162,10 +162,6 @@ public:
 private:
     friend class FakeForm;
 
-// A colour as the fake's screen shows it, 0xRRGGBB: system colours are
-// Windows 10's defaults (an index Windows does not define is black).
-std::uint32_t ShownRgb(TColor color);
-
     std::vector<FakeForm*> forms_;
     std::deque<std::function<void()>> script_;
     std::vector<ShownMessage> messages_;
