@@ -26,7 +26,8 @@ struct DesignScale {
 class QtFormWindow final : public QWidget {
     Q_OBJECT // a class name of its own, which the accessibility factory meets first
 
-        public : QtFormWindow(backend::FormEvents& events, const DesignScale& scale);
+public:
+    QtFormWindow(backend::FormEvents& events, const DesignScale& scale);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

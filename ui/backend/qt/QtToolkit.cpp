@@ -8,9 +8,8 @@
 #include "QtText.h"
 #include "ui/seam/Exception.h"
 
-
-#include <xcb/xcb.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <cstdio>
 
@@ -19,9 +18,9 @@ namespace {
 
 // "-name" keeps the X resource name; "-platform" carries ChoosePlatform's
 // choice, so that Qt does not try one that cannot connect.
-char kArg0[] = "sortdemo"; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) QApplication's argv
-char kNameOption[] = "-name"; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) QApplication's argv
-char kName[] = "sortdemo"; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) QApplication's argv
+char kArg0[] = "sortdemo";            // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) QApplication's argv
+char kNameOption[] = "-name";         // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) QApplication's argv
+char kName[] = "sortdemo";            // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) QApplication's argv
 char kPlatformOption[] = "-platform"; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) QApplication's argv
 
 // The handler Qt had before the toolkit's, which gets every message first.
