@@ -8,7 +8,8 @@
 #   shared start-up, the headless back end, the program's own code and the
 #   sort) compiles with the repository root as its only include directory;
 # - no include runs from the layer above the seam (or from the program) into
-#   a back end's folder, and the seam includes nothing of the layer;
+#   a back end's folder, and neither the seam nor a back end includes
+#   anything of the layer above the seam;
 # - no back-end library refers to anything of the layer above the seam: its
 #   undefined symbols in namespace ui are its own or the seam's.
 set -euo pipefail
@@ -36,12 +37,12 @@ else
 fi
 
 upward=$(grep -nE '^#include "ui/backend/' ui/core/* ui/forms/* ui/entry/* ui/seam/* app/*.{h,cpp} || true)
-upward+=$(grep -nE '^#include "ui/(core|forms|entry)/' ui/seam/* || true)
+upward+=$(grep -nE '^#include "ui/(core|forms|entry)/' ui/seam/* ui/backend/*/* || true)
 if [ -n "$upward" ]; then
   echo "FAIL an include runs against the arrows: $upward"
   failures=$((failures + 1))
 else
-  echo "ok   the core, the form language and the program include no back end; the seam includes none of them"
+  echo "ok   the core, the form language and the program include no back end; the seam and the back ends include none of them"
 fi
 
 # The plain value types that the seam's folder declares.

@@ -77,11 +77,13 @@ void TApplication::ShowException(const Exception* E)
         WriteErrorLine(title_, message);
 }
 
-void TApplication::HandleException(TObject*) noexcept
+void TApplication::HandleException(TObject*, std::exception_ptr error) noexcept
 {
     try {
         try {
-            throw;
+            if (error)
+                std::rethrow_exception(error);
+            throw Exception("");
         } catch (const Exception& e) {
             ShowException(&e);
         } catch (const std::exception& e) {
@@ -97,14 +99,16 @@ void TApplication::HandleException(TObject*) noexcept
     }
 }
 
-void HandleEventException(TObject* Sender) noexcept
+void HandleEventException(TObject* Sender, std::exception_ptr error) noexcept
 {
     if (Application) {
-        Application->HandleException(Sender);
+        Application->HandleException(Sender, std::move(error));
         return;
     }
     try {
-        throw;
+        if (error)
+            std::rethrow_exception(error);
+        WriteErrorLine("SortDemo", "");
     } catch (const std::exception& e) {
         WriteErrorLine("SortDemo", e.what());
     } catch (...) {

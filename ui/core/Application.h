@@ -4,6 +4,7 @@
 #include "ui/core/Form.h"
 #include "ui/seam/Seam.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -48,12 +49,12 @@ public:
     // Shows the exception's message in the standard error box, or as one
     // line on standard error where no box can be shown.
     void ShowException(const Exception* E);
-    // Reports the exception being handled; the message loop goes on.
-    void HandleException(TObject* Sender) noexcept;
+    // Reports `error` (null: an error that says nothing more); the message
+    // loop goes on. Callable anywhere, in a handler or not.
+    void HandleException(TObject* Sender, std::exception_ptr error) noexcept;
 
     TForm* MainForm() const { return mainForm_; }
     const std::string& Title() const { return title_; }
-    void SetTitle(std::string title) { title_ = std::move(title); }
     backend::Toolkit* Toolkit() const { return toolkit_.get(); }
 
 private:
@@ -66,8 +67,8 @@ private:
 // The one application object, while it exists.
 extern TApplication* Application;
 
-// Reports the exception being handled in an event that `Sender` raised:
-// through the application object, or on standard error without one.
-void HandleEventException(TObject* Sender) noexcept;
+// Reports `error`, raised in an event of `Sender`: through the application
+// object, or on standard error without one.
+void HandleEventException(TObject* Sender, std::exception_ptr error) noexcept;
 
 } // namespace ui

@@ -23,7 +23,7 @@ void TButton::NativeClicked() noexcept
     try {
         Click();
     } catch (...) {
-        HandleEventException(this);
+        HandleEventException(this, std::current_exception());
     }
 }
 

@@ -43,7 +43,6 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
 
     int ComponentCount() const { return static_cast<int>(components_.size()); }
-    TComponent* Components(int index) const { return components_.at(static_cast<std::size_t>(index)).get(); }
     TComponent* FindComponent(std::string_view name) const;
 
 protected:

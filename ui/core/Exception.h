@@ -1,20 +1,5 @@
 #pragma once
 
-#include <exception>
-#include <string>
-
-namespace ui {
-
-// The failure type of the program and its component layer.
-class Exception : public std::exception {
-public:
-    explicit Exception(std::string message) : message_(std::move(message)) {}
-
-    const std::string& Message() const noexcept { return message_; }
-    const char* what() const noexcept override { return message_.c_str(); }
-
-private:
-    std::string message_;
-};
-
-} // namespace ui
+// The program's one failure type is the seam's, so that a back end can
+// report a failure without including the component model.
+#include "ui/seam/Exception.h"

@@ -52,6 +52,27 @@ void TForm::SetCaption(std::string caption)
         peer_->SetCaption(caption_);
 }
 
+void TForm::SetColor(TColor color)
+{
+    color_ = color;
+    if (peer_)
+        peer_->SetColor(color_);
+}
+
+void TForm::SetFont(TFont font)
+{
+    font_ = std::move(font);
+    if (peer_)
+        peer_->SetFont(font_, pixelsPerInch_);
+}
+
+void TForm::SetPixelsPerInch(int pixelsPerInch)
+{
+    pixelsPerInch_ = pixelsPerInch;
+    if (peer_)
+        peer_->SetFont(font_, pixelsPerInch_);
+}
+
 void TForm::SetClientSize(TSize size)
 {
     if (peer_)
@@ -80,6 +101,7 @@ std::vector<TControl*> TForm::TabOrderedControls() const
 HWND TForm::Handle()
 {
     CreateHandle();
+    peer_->MakeWindow();
     return reinterpret_cast<HWND>(peer_->Id());
 }
 
@@ -147,13 +169,13 @@ void TForm::NativeCloseRequested() noexcept
     try {
         Close();
     } catch (...) {
-        HandleEventException(this);
+        HandleEventException(this, std::current_exception());
     }
 }
 
-void TForm::NativeFailed() noexcept
+void TForm::NativeFailed(std::exception_ptr error) noexcept
 {
-    HandleEventException(this);
+    HandleEventException(this, std::move(error));
 }
 
 } // namespace ui

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "ui/core/Component.h"
-#include "ui/core/WinApiShim.h"
+#include "ui/core/WindowHandle.h"
 #include "ui/seam/Graphics.h"
 #include "ui/seam/Seam.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,13 +54,18 @@ public:
     TSize ClientSize() const { return client_; }
     void SetClientSize(TSize size);
 
-    // Appearance, taken when the window is made.
+    // Appearance; a change reaches the window at once once it exists.
     TColor Color() const { return color_; }
-    void SetColor(TColor color) { color_ = color; }
+    void SetColor(TColor color);
     const TFont& Font() const { return font_; }
-    void SetFont(TFont font) { font_ = std::move(font); }
+    void SetFont(TFont font);
+    // The resolution the form's units and font heights are designed at.
     int PixelsPerInch() const { return pixelsPerInch_; }
-    void SetPixelsPerInch(int pixelsPerInch) { pixelsPerInch_ = pixelsPerInch; }
+    void SetPixelsPerInch(int pixelsPerInch);
+    // The height of a line of the form's font, in pixels at PixelsPerInch,
+    // that the description records as the basis its layout was made on. The
+    // form keeps it as the description gives it; nothing lays out or scales
+    // by it.
     int TextHeight() const { return textHeight_; }
     void SetTextHeight(int textHeight) { textHeight_ = textHeight; }
 
@@ -93,7 +99,7 @@ private:
 
     void NativeResized(TSize client) noexcept override;
     void NativeCloseRequested() noexcept override;
-    void NativeFailed() noexcept override;
+    void NativeFailed(std::exception_ptr error) noexcept override;
 
     std::string className_;
     std::string caption_;

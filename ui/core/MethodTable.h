@@ -31,12 +31,6 @@ public:
         return table;
     }
 
-    // Adds a handler by name, for a table made at run time.
-    void Add(std::string name, std::function<void(TForm&, TObject*)> call)
-    {
-        entries_.push_back({std::move(name), std::move(call)});
-    }
-
     // The handler of that name bound to `form`; empty when there is none.
     TNotifyEvent Bind(TForm& form, std::string_view name) const
     {

@@ -6,20 +6,13 @@
 // the back end's, reached through the seam. Nothing else of the layer
 // depends on which it is.
 
-#ifdef _WIN32
+#include "ui/core/WindowHandle.h"
 
-// Declared first: the layer names some constants as <wingdi.h> does
-// (DEFAULT_CHARSET), and the later macros then shadow them with the same
-// values instead of breaking their declarations.
-#include "ui/seam/Graphics.h"
+#ifdef _WIN32
 
 #include <windows.h>
 
 #else
-
-// Shaped as <windows.h> declares it, so that code using it reads the same.
-struct HWND__;
-using HWND = HWND__*;
 
 inline constexpr unsigned int MB_OK = 0x00000000;
 inline constexpr int IDOK = 1;

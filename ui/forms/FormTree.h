@@ -9,12 +9,12 @@ namespace ui {
 
 // The parsed text of a form description:
 //
-//   object FormMain: TFormMain
-//     Caption = 'FormMain. Vashtel'
+//   object FormAbout: TFormAbout
+//     Caption = 'About'
 //     Font.Height = -11
-//     object btnOk: TButton
+//     object btnClose: TButton
 //       Anchors = [akTop, akRight]
-//       OnClick = btnOkClick
+//       OnClick = btnCloseClick
 //     end
 //   end
 //

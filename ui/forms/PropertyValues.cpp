@@ -34,8 +34,8 @@ constexpr std::array<std::pair<std::string_view, TColor>, 4> kColorNames{{
 }};
 
 constexpr std::array<std::pair<std::string_view, int>, 2> kCharsetNames{{
-    {"ANSI_CHARSET", ANSI_CHARSET},
-    {"DEFAULT_CHARSET", DEFAULT_CHARSET},
+    {"ANSI_CHARSET", kAnsiCharset},
+    {"DEFAULT_CHARSET", kDefaultCharset},
 }};
 
 constexpr std::array<std::pair<std::string_view, TFontStyle>, 4> kFontStyleNames{{

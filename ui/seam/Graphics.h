@@ -23,8 +23,11 @@ constexpr int SystemColorIndex(TColor color)
     return color & 0xFF;
 }
 
-inline constexpr int ANSI_CHARSET = 0;
-inline constexpr int DEFAULT_CHARSET = 1;
+// The character sets a form description names (ANSI_CHARSET,
+// DEFAULT_CHARSET), with Windows' values. Not spelt as Windows spells them:
+// <wingdi.h> defines those names as macros.
+inline constexpr int kAnsiCharset = 0;
+inline constexpr int kDefaultCharset = 1;
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
@@ -45,7 +48,7 @@ private:
 struct TFont {
     std::string Name = "Tahoma";
     int Height = -11;
-    int Charset = DEFAULT_CHARSET;
+    int Charset = kDefaultCharset;
     TColor Color = clWindowText;
     TFontStyles Style;
 

@@ -29,10 +29,14 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <type_traits>
 
 namespace {
 
 using namespace ui;
+
+// A peer owns its native object: a copy would free it twice.
+static_assert(!std::is_copy_constructible_v<qt::QtFormPeer> && !std::is_copy_assignable_v<qt::QtFormPeer>);
 
 QWidget* Window(TForm& form)
 {

@@ -71,7 +71,7 @@ int CharsetNamed(std::string_view name)
 {
     if (name != "DEFAULT_CHARSET")
         ADD_FAILURE() << "no character set " << name << " known to the test";
-    return DEFAULT_CHARSET;
+    return kDefaultCharset;
 }
 
 TAnchors AnchorsOf(const main_form::Button& button)

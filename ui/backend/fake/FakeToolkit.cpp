@@ -1,10 +1,11 @@
 #include "ui/backend/fake/FakeToolkit.h"
 
-#include "ui/core/Exception.h"
+#include "ui/seam/Exception.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -25,6 +26,22 @@ std::map<std::string, std::string, std::less<>>& Resources()
 }
 
 } // namespace
+
+std::uint32_t ShownRgb(TColor color)
+{
+    // COLOR_SCROLLBAR (0) to COLOR_MENUBAR (30); Windows defines no 25.
+    static constexpr std::uint32_t kSystemColors[] = {
+        0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000, 0x000000, 0xB4B4B4,
+        0xF4F7FC, 0xABABAB, 0x0078D7, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969,
+        0xE3E3E3, 0x000000, 0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF, 0xF0F0F0,
+    };
+    if (IsSystemColor(color)) {
+        const auto index = static_cast<std::size_t>(SystemColorIndex(color));
+        return index < std::size(kSystemColors) ? kSystemColors[index] : 0x000000;
+    }
+    const auto bgr = static_cast<std::uint32_t>(color);
+    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
 
 FakeControl::FakeControl(FakeForm& form) : form_(form)
 {
@@ -101,6 +118,26 @@ FakeButton* FakeForm::Button(const std::string& caption) const
     return nullptr;
 }
 
+bool FakeForm::Press(Key key)
+{
+    if (!Enabled() || !Visible())
+        return false;
+    if (key == Key::Space || key == Key::Enter) {
+        if (auto* button = dynamic_cast<FakeButton*>(focused_))
+            button->Click();
+        return true;
+    }
+    if (controls_.empty())
+        return true;
+    const auto at = std::find(controls_.begin(), controls_.end(), focused_);
+    const std::size_t count = controls_.size();
+    std::size_t index = at == controls_.end() ? 0 : static_cast<std::size_t>(at - controls_.begin());
+    if (at != controls_.end())
+        index = key == Key::Tab ? (index + 1) % count : (index + count - 1) % count;
+    focused_ = controls_[index];
+    return true;
+}
+
 void FakeForm::Resize(TSize client)
 {
     client_ = client;
@@ -160,6 +197,8 @@ bool FakeToolkit::ShowMessage(backend::WindowId owner, const std::string& text, 
 void FakeToolkit::ShowError(const std::string& title, const std::string& message)
 {
     errors_.emplace_back(title, message);
+    if (WhileErrorShown)
+        WhileErrorShown(title, message);
 }
 
 FakeForm* FakeToolkit::FormById(backend::WindowId id) const

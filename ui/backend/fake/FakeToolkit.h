@@ -7,6 +7,7 @@
 
 #include "ui/seam/Seam.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -15,6 +16,10 @@
 namespace ui::fake {
 
 class FakeForm;
+
+// A colour as the fake's screen shows it, 0xRRGGBB: system colours are
+// Windows 10's defaults, an index Windows does not define is black.
+std::uint32_t ShownRgb(TColor color);
 
 // What every control on a fake window has.
 class FakeControl : public backend::ControlPeer {
@@ -58,7 +63,7 @@ public:
     FakeForm(backend::FormEvents& events, const backend::FormOptions& options);
     ~FakeForm() override;
 
-    backend::WindowId Id() const override { return reinterpret_cast<backend::WindowId>(this); }
+    backend::WindowId Id() const noexcept override { return reinterpret_cast<backend::WindowId>(this); }
     void SetCaption(const std::string& caption) override { caption_ = caption; }
     void SetClientSize(TSize size) override { client_ = size; }
     void SetColor(TColor color) override { color_ = color; }
@@ -69,6 +74,8 @@ public:
     const std::string& Caption() const { return caption_; }
     TSize ClientSize() const { return client_; }
     TColor Color() const { return color_; }
+    // The background as the fake's screen shows it, 0xRRGGBB.
+    std::uint32_t ShownColor() const { return ShownRgb(color_); }
     const TFont& Font() const { return font_; }
     int PixelsPerInch() const { return pixelsPerInch_; }
     const backend::FormOptions& Options() const { return options_; }
@@ -84,6 +91,11 @@ public:
 
     // The user resizes the window to a new client size.
     void Resize(TSize client);
+    // The keys a dialog-like window answers, as the platforms' windows do:
+    // Space and Enter press the focused button, Tab and Shift+Tab move the
+    // focus along the tab order. False when the window takes no input.
+    enum class Key { Space, Enter, Tab, ShiftTab };
+    bool Press(Key key);
     // The user closes the window from its title bar.
     void RequestClose() { events_.NativeCloseRequested(); }
 
@@ -130,6 +142,8 @@ public:
     // Runs while each message box is open, as the user would act with the
     // box in front (the box is then dismissed).
     std::function<void(const ShownMessage&)> WhileMessageShown;
+    // Runs while each error box is open, with its title and message.
+    std::function<void(const std::string&, const std::string&)> WhileErrorShown;
 
     const std::vector<FakeForm*>& Forms() const { return forms_; }
     FakeForm* FormById(backend::WindowId id) const;
@@ -140,6 +154,10 @@ public:
 
 private:
     friend class FakeForm;
+
+// A colour as the fake's screen shows it, 0xRRGGBB: system colours are
+// Windows 10's defaults, an index Windows does not define is black.
+std::uint32_t ShownRgb(TColor color);
 
     std::vector<FakeForm*> forms_;
     std::deque<std::function<void()>> script_;

@@ -27,7 +27,7 @@ public:
     ~QtFormPeer() override;
 
     // The window's address: it names the window without making a native one.
-    backend::WindowId Id() const override { return reinterpret_cast<backend::WindowId>(window_); }
+    backend::WindowId Id() const noexcept override { return reinterpret_cast<backend::WindowId>(window_); }
     void SetCaption(const std::string& caption) override;
     void SetClientSize(TSize size) override;
     void SetColor(TColor color) override;

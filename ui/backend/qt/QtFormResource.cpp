@@ -1,4 +1,4 @@
-#include "ui/core/Exception.h"
+#include "ui/seam/Exception.h"
 #include "ui/seam/Seam.h"
 
 #include <QFile>

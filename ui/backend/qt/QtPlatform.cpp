@@ -1,6 +1,6 @@
 #include "QtPlatform.h"
 
-#include "ui/core/Exception.h"
+#include "ui/seam/Exception.h"
 
 #include <QLibraryInfo>
 

@@ -5,7 +5,7 @@
 #include "QtMessageBox.h"
 #include "QtNative.h"
 #include "QtPlatform.h"
-#include "ui/core/Exception.h"
+#include "ui/seam/Exception.h"
 
 
 #include <xcb/xcb.h>

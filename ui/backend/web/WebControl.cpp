@@ -2,12 +2,13 @@
 
 #include "WebForm.h"
 #include "WebPage.h"
+#include "WebStyle.h"
 #include "WebToolkit.h"
 
 namespace ui::web {
 
 WebControlPeer::WebControlPeer(const WebFormPeer& form, const char* kind)
-    : toolkit_(form.Toolkit()), id_(sortdemo_control_create(form.PageId(), kind))
+    : form_(form), toolkit_(form.Toolkit()), id_(sortdemo_control_create(form.PageId(), kind))
 {
     toolkit_.Register(*this);
 }
@@ -20,7 +21,14 @@ WebControlPeer::~WebControlPeer()
 
 void WebControlPeer::SetBounds(const TRect& bounds)
 {
-    sortdemo_control_set_bounds(id_, bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+    bounds_ = bounds;
+    Place();
+}
+
+void WebControlPeer::Place()
+{
+    const TRect page = ToPageRect(bounds_, form_.PixelsPerInch());
+    sortdemo_control_set_bounds(id_, page.Left, page.Top, page.Width, page.Height);
 }
 
 void WebControlPeer::SetCaption(const std::string& caption)

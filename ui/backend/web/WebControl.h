@@ -8,7 +8,9 @@ class WebToolkit;
 class WebFormPeer;
 
 // What every control in a window's client area has: an element of its kind,
-// placed absolutely in CSS pixels, in the window's font and colours.
+// placed absolutely in CSS pixels, in the window's font and colours. Its
+// bounds are in the form's units, scaled to CSS pixels by the form's
+// resolution.
 class WebControlPeer : public backend::ControlPeer {
 public:
     ~WebControlPeer() override;
@@ -16,10 +18,13 @@ public:
     WebControlPeer& operator=(const WebControlPeer&) = delete;
 
     int PageId() const { return id_; }
+    const WebFormPeer& Form() const { return form_; }
 
     void SetBounds(const TRect& bounds) override;
     void SetCaption(const std::string& caption) override;
     void SetFocus() override;
+    // Places the element at its bounds by the form's resolution now.
+    void Place();
 
     // The user clicked the element, by the mouse or by Space or Enter.
     virtual void PageClicked() noexcept {}
@@ -29,8 +34,10 @@ protected:
     WebControlPeer(const WebFormPeer& form, const char* kind);
 
 private:
+    const WebFormPeer& form_;
     WebToolkit& toolkit_;
     int id_;
+    TRect bounds_;
 };
 
 } // namespace ui::web

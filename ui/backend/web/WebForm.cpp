@@ -25,7 +25,15 @@ void WebFormPeer::SetCaption(const std::string& caption)
 
 void WebFormPeer::SetClientSize(TSize size)
 {
-    sortdemo_form_set_client_size(id_, size.Width, size.Height);
+    client_ = size;
+    sortdemo_form_set_client_size(id_, ToPagePixels(size.Width, pixelsPerInch_),
+                                  ToPagePixels(size.Height, pixelsPerInch_));
+}
+
+void WebFormPeer::PageResized(int width, int height) noexcept
+{
+    client_ = {FromPagePixels(width, pixelsPerInch_), FromPagePixels(height, pixelsPerInch_)};
+    events_.NativeResized(client_);
 }
 
 void WebFormPeer::SetColor(TColor color)
@@ -37,10 +45,17 @@ void WebFormPeer::SetColor(TColor color)
 void WebFormPeer::SetFont(const TFont& font, int pixelsPerInch)
 {
     const CssFont css = ToCssFont(font, pixelsPerInch);
-    sortdemo_form_set_font(id_, css.family.data(), css.family.size(), css.pixels, css.bold, css.italic, css.underline,
-                           css.strikeOut);
+    sortdemo_form_set_font(id_, css.family.data(), css.family.size(), css.pixels, css.cellHeight, css.bold, css.italic,
+                           css.underline, css.strikeOut);
     fontColor_ = font.Color;
     ApplyColors();
+    // The form's resolution is the unit of its sizes too.
+    const int resolution = pixelsPerInch > 0 ? pixelsPerInch : 96;
+    if (resolution != pixelsPerInch_) {
+        pixelsPerInch_ = resolution;
+        SetClientSize(client_);
+        toolkit_.PlaceControls(*this);
+    }
 }
 
 void WebFormPeer::ApplyColors()

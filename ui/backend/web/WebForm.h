@@ -8,6 +8,8 @@ class WebToolkit;
 
 // A window drawn in the page: a title bar with the caption and a close
 // button over a client area of the form's size, which the user can resize.
+// Its sizes are in the form's units, pixels at the resolution SetFont
+// gives (96 per inch until then), which it scales to CSS pixels.
 class WebFormPeer final : public backend::FormPeer {
 public:
     WebFormPeer(WebToolkit& toolkit, backend::FormEvents& events);
@@ -18,9 +20,12 @@ public:
     int PageId() const { return id_; }
     backend::FormEvents& Events() const { return events_; }
     WebToolkit& Toolkit() const { return toolkit_; }
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    // The user resized the client area to this size in CSS pixels.
+    void PageResized(int width, int height) noexcept;
 
     // The page's id of the window; it is never 0.
-    backend::WindowId Id() const override { return static_cast<backend::WindowId>(id_); }
+    backend::WindowId Id() const noexcept override { return static_cast<backend::WindowId>(id_); }
     void SetCaption(const std::string& caption) override;
     void SetClientSize(TSize size) override;
     void SetColor(TColor color) override;
@@ -36,6 +41,8 @@ private:
     int id_;
     TColor color_ = clBtnFace;
     TColor fontColor_ = clWindowText;
+    int pixelsPerInch_ = 96;
+    TSize client_;
 };
 
 } // namespace ui::web

@@ -1,6 +1,6 @@
 #include "WebFormResource.h"
 
-#include "ui/core/Exception.h"
+#include "ui/seam/Exception.h"
 #include "ui/seam/Seam.h"
 
 #include <map>

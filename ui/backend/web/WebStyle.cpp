@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 
 namespace ui::web {
@@ -17,13 +18,46 @@ constexpr std::array<const char*, 25> kSystemColors = {
     "ButtonHighlight", "ThreeDDarkShadow", "ThreeDLightShadow", "InfoText",        "InfoBackground",
 };
 
+constexpr int kPagePixelsPerInch = 96;
+
+int Resolution(int pixelsPerInch)
+{
+    return pixelsPerInch > 0 ? pixelsPerInch : kPagePixelsPerInch;
+}
+
+// value * numerator / denominator, rounded as MulDiv rounds.
+int MulDiv(int value, int numerator, int denominator)
+{
+    const std::int64_t twice = 2 * static_cast<std::int64_t>(value) * numerator;
+    const std::int64_t half = twice >= 0 ? denominator : -denominator;
+    return static_cast<int>((twice + half) / (2 * static_cast<std::int64_t>(denominator)));
+}
+
 } // namespace
+
+int ToPagePixels(int value, int pixelsPerInch)
+{
+    return MulDiv(value, kPagePixelsPerInch, Resolution(pixelsPerInch));
+}
+
+int FromPagePixels(int pixels, int pixelsPerInch)
+{
+    return MulDiv(pixels, Resolution(pixelsPerInch), kPagePixelsPerInch);
+}
+
+TRect ToPageRect(const TRect& bounds, int pixelsPerInch)
+{
+    const int left = ToPagePixels(bounds.Left, pixelsPerInch);
+    const int top = ToPagePixels(bounds.Top, pixelsPerInch);
+    return {left, top, ToPagePixels(bounds.Left + bounds.Width, pixelsPerInch) - left,
+            ToPagePixels(bounds.Top + bounds.Height, pixelsPerInch) - top};
+}
 
 std::string ToCssColor(TColor color)
 {
     if (IsSystemColor(color)) {
         const auto index = static_cast<std::size_t>(SystemColorIndex(color));
-        return index < kSystemColors.size() ? kSystemColors[index] : "Window";
+        return index < kSystemColors.size() ? kSystemColors[index] : "#000000";
     }
     // By hand: snprintf would bring printf's formatting into the page's code.
     constexpr char kDigits[] = "0123456789abcdef";
@@ -39,9 +73,9 @@ std::string ToCssColor(TColor color)
 CssFont ToCssFont(const TFont& font, int pixelsPerInch)
 {
     const int designPixels = std::abs(font.Height);
-    const int perInch = pixelsPerInch > 0 ? pixelsPerInch : 96;
     return {font.Name,
-            std::max(1, (designPixels * 96 + perInch / 2) / perInch),
+            designPixels == 0 ? 0 : std::max(1, ToPagePixels(designPixels, pixelsPerInch)),
+            font.Height > 0,
             font.Style.Contains(fsBold),
             font.Style.Contains(fsItalic),
             font.Style.Contains(fsUnderline),

@@ -3,7 +3,7 @@
 #include "WebControl.h"
 #include "WebForm.h"
 #include "WebPage.h"
-#include "ui/core/Exception.h"
+#include "ui/seam/Exception.h"
 
 namespace ui::web {
 
@@ -30,23 +30,35 @@ void WebToolkit::Run()
     while (!quit_) {
         PageEvent event{};
         sortdemo_page_wait_event(&event);
-        // An event for a window or control freed meanwhile finds no peer.
-        switch (event.kind) {
-        case kPageClick:
-            if (const auto found = controls_.find(event.target); found != controls_.end())
-                found->second->PageClicked();
-            break;
-        case kPageResize:
-            if (const auto found = forms_.find(event.target); found != forms_.end())
-                found->second->Events().NativeResized({event.width, event.height});
-            break;
-        case kPageClose:
-            if (const auto found = forms_.find(event.target); found != forms_.end())
-                found->second->Events().NativeCloseRequested();
-            break;
-        default:
-            break;
-        }
+        Dispatch(event);
+    }
+}
+
+void WebToolkit::DispatchQueued()
+{
+    PageEvent event{};
+    while (sortdemo_page_take_event(&event))
+        Dispatch(event);
+}
+
+void WebToolkit::Dispatch(const PageEvent& event)
+{
+    // An event for a window or control freed meanwhile finds no peer.
+    switch (event.kind) {
+    case kPageClick:
+        if (const auto found = controls_.find(event.target); found != controls_.end())
+            found->second->PageClicked();
+        break;
+    case kPageResize:
+        if (const auto found = forms_.find(event.target); found != forms_.end())
+            found->second->PageResized(event.width, event.height);
+        break;
+    case kPageClose:
+        if (const auto found = forms_.find(event.target); found != forms_.end())
+            found->second->Events().NativeCloseRequested();
+        break;
+    default:
+        break;
     }
 }
 
@@ -86,6 +98,14 @@ void WebToolkit::Unregister(const WebFormPeer& form)
 void WebToolkit::Unregister(const WebControlPeer& control)
 {
     controls_.erase(control.PageId());
+}
+
+void WebToolkit::PlaceControls(const WebFormPeer& form)
+{
+    for (const auto& [id, control] : controls_) {
+        if (&control->Form() == &form)
+            control->Place();
+    }
 }
 
 } // namespace ui::web

@@ -8,6 +8,7 @@ namespace ui::web {
 
 class WebControlPeer;
 class WebFormPeer;
+struct PageEvent;
 
 // The page as a window toolkit. Its message loop waits for the page's
 // events without blocking the browser: the program is suspended until the
@@ -23,6 +24,9 @@ public:
                                                   const backend::FormOptions& options) override;
     void Run() override;
     void Quit() override { quit_ = true; }
+    // Handles the events the page holds, without waiting for more: for a
+    // caller that acts as the user through the page and then looks at it.
+    void DispatchQueued();
     bool ShowMessage(backend::WindowId owner, const std::string& text, const std::string& caption) override;
     void ShowError(const std::string& title, const std::string& message) override;
 
@@ -31,8 +35,12 @@ public:
     void Register(WebControlPeer& control);
     void Unregister(const WebFormPeer& form);
     void Unregister(const WebControlPeer& control);
+    // Places the controls of `form` again, at its resolution.
+    void PlaceControls(const WebFormPeer& form);
 
 private:
+    void Dispatch(const PageEvent& event);
+
     std::map<int, WebFormPeer*> forms_;
     std::map<int, WebControlPeer*> controls_;
     bool quit_ = false;

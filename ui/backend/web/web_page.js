@@ -48,13 +48,26 @@ var SortDemoPageLibrary = {
 
 
     // Strings reach the page as bytes of the program's single-byte character
-    // set, read as Latin-1 (as the Linux back end reads them), whose 256
-    // characters are Unicode's first 256.
+    // set, Windows-1252: Latin-1, whose 256 characters are Unicode's first
+    // 256, but for 0x80 to 0x9F, these (the five it leaves out stay as they
+    // are, as Windows reads them).
+    windows1252: '\u20ac\x81\u201a\u0192\u201e\u2026\u2020\u2021\u02c6\u2030\u0160\u2039\u0152\x8d\u017d\x8f' +
+      '\x90\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u02dc\u2122\u0161\u203a\u0153\x9d\u017e\u0178',
     text: function(ptr, length) {
       var result = '';
-      for (var i = 0; i < length; ++i)
-        result += String.fromCharCode(HEAPU8[ptr + i]);
+      for (var i = 0; i < length; ++i) {
+        var byte = HEAPU8[ptr + i];
+        result += byte >= 0x80 && byte < 0xa0 ? SortDemoPage.windows1252[byte - 0x80] : String.fromCharCode(byte);
+      }
       return result;
+    },
+
+    // An event as the program reads it (PageEvent): kind, target id, width, height.
+    write: function(event, out) {
+      HEAP32[out >> 2] = event.kind;
+      HEAP32[(out >> 2) + 1] = event.target;
+      HEAP32[(out >> 2) + 2] = event.width || 0;
+      HEAP32[(out >> 2) + 3] = event.height || 0;
     },
 
     add: function(record) {
@@ -108,12 +121,12 @@ var SortDemoPageLibrary = {
     // page with it (draw_window.mjs runs the program to that end), so the
     // drawn window and the program's cannot differ. A window's state:
     // caption, width, height, background and color (CSS), font (family,
-    // pixels, bold, italic, underline, strikeOut; null until set), visible,
-    // predrawn, and its controls' states (kind, left, top, width, height,
-    // caption) in tab order, focus the focused one's. The markup carries no
-    // style attributes, which the page's content policy refuses: the program
-    // styles its elements through the DOM, and the drawn window's styles are
-    // rules of the page's style sheet (drawnStyle).
+    // pixels, cellHeight, bold, italic, underline, strikeOut; null until
+    // set), visible, predrawn, and its controls' states (kind, left, top,
+    // width, height, caption) in tab order, focus the focused one's. The
+    // markup carries no style attributes, which the page's content policy
+    // refuses: the program styles its elements through the DOM, and the drawn
+    // window's styles are rules of the page's style sheet (drawnStyle).
     html: function(text) {
       return String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
         .replace(/"/g, '&quot;');
@@ -130,13 +143,46 @@ var SortDemoPageLibrary = {
           lines.push('underline');
         if (font.strikeOut)
           lines.push('line-through');
-        // The named face where the system has it, the usual sans-serif elsewhere.
-        style += ' font-family: ' + JSON.stringify(font.family) + ', sans-serif; font-size: ' + font.pixels +
-          'px; font-weight: ' + (font.bold ? 'bold' : 'normal') + '; font-style: ' +
-          (font.italic ? 'italic' : 'normal') + '; text-decoration: ' + (lines.length ? lines.join(' ') : 'none') +
-          ';';
+        // A height of 0 is the browser's default size.
+        style += ' font-family: ' + SortDemoPage.fontFamily(font) + '; font-size: ' +
+          (font.pixels ? SortDemoPage.emPixels(font) + 'px' : 'medium') + '; font-weight: ' +
+          (font.bold ? 'bold' : 'normal') + '; font-style: ' + (font.italic ? 'italic' : 'normal') +
+          '; text-decoration: ' + (lines.length ? lines.join(' ') : 'none') + ';';
       }
       return style;
+    },
+
+    // The named face where the system has it, the usual sans-serif elsewhere.
+    fontFamily: function(font) {
+      return JSON.stringify(font.family) + ', sans-serif';
+    },
+
+    // A font's size in CSS pixels. A cell height (font.cellHeight: ascent
+    // and descent, the internal leading included) gives the size whose cell
+    // is nearest it in whole pixels, as Windows picks one, by the face that
+    // the browser shows for the font, whose cell is a fixed multiple of its
+    // size: measured in a canvas, which picks faces as the page does. With
+    // no canvas to measure in (the build's drawing, under node), Tahoma's:
+    // its ascent and descent are 2472 of its 2048 units to the em.
+    cellRatios: {},
+    emPixels: function(font) {
+      if (!font.cellHeight)
+        return font.pixels;
+      var page = SortDemoPage;
+      var face = (font.italic ? 'italic ' : '') + (font.bold ? 'bold ' : '') + page.fontFamily(font);
+      var ratio = page.cellRatios[face];
+      if (ratio === undefined) {
+        ratio = 2472 / 2048;
+        if (typeof document !== 'undefined') {
+          var context = document.createElement('canvas').getContext('2d');
+          context.font = face.replace(/^((?:italic |bold )*)/, '$1200px ');
+          var metrics = context.measureText('');
+          if (metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent > 0)
+            ratio = (metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) / 200;
+        }
+        page.cellRatios[face] = ratio;
+      }
+      return Math.max(1, Math.round(font.pixels / ratio));
     },
 
     // Each kind of control: its element and the attributes that make it one.
@@ -345,10 +391,10 @@ var SortDemoPageLibrary = {
   },
 
   sortdemo_form_set_font__deps: ['$SortDemoPage'],
-  sortdemo_form_set_font: function(id, family, length, pixels, bold, italic, underline, strikeOut) {
+  sortdemo_form_set_font: function(id, family, length, pixels, cellHeight, bold, italic, underline, strikeOut) {
     var record = SortDemoPage.elements[id];
-    record.state.font = {family: SortDemoPage.text(family, length), pixels: pixels, bold: !!bold, italic: !!italic,
-                         underline: !!underline, strikeOut: !!strikeOut};
+    record.state.font = {family: SortDemoPage.text(family, length), pixels: pixels, cellHeight: !!cellHeight,
+                         bold: !!bold, italic: !!italic, underline: !!underline, strikeOut: !!strikeOut};
     SortDemoPage.styleClient(record);
   },
 
@@ -500,11 +546,7 @@ var SortDemoPageLibrary = {
         page.finishDrawing();
       var take = function() {
         page.setWaiting('');
-        var event = page.queue.shift();
-        HEAP32[out >> 2] = event.kind;
-        HEAP32[(out >> 2) + 1] = event.target;
-        HEAP32[(out >> 2) + 2] = event.width || 0;
-        HEAP32[(out >> 2) + 3] = event.height || 0;
+        page.write(page.queue.shift(), out);
         wakeUp();
       };
       if (page.queue.length !== 0) {
@@ -519,9 +561,22 @@ var SortDemoPageLibrary = {
     });
   },
 
-  // A modal box over window `owner` (0: over the page) with a title bar,
-  // `text` and one OK button; returns when it is dismissed by OK, Enter,
-  // Space or Esc. While it is up the rest of the page is inert.
+  sortdemo_page_take_event__deps: ['$SortDemoPage'],
+  sortdemo_page_take_event: function(out) {
+    var page = SortDemoPage;
+    if (page.early)
+      page.postEarly();
+    if (page.queue.length === 0)
+      return 0;
+    page.write(page.queue.shift(), out);
+    return 1;
+  },
+
+  // A box over window `owner` (0: over the page) with a title bar, `text`
+  // and one OK button; returns when it is dismissed by OK, Enter, Space or
+  // Esc. While an owned box or an error box is up the rest of the page is
+  // inert. A box with no owner stands alone and leaves the windows their
+  // input, which waits for the box to go: the program is in it.
   sortdemo_page_show_box__deps: ['$SortDemoPage'],
   sortdemo_page_show_box: function(owner, title, titleLength, text, textLength, error) {
     // No box while drawing: the error is the reason no window was drawn.
@@ -593,9 +648,22 @@ var SortDemoPageLibrary = {
           area = visible;
       }
       place(area);
-      ++page.modal;
+      var alone = owner === 0 && !error;
+      if (alone) {
+        // Placed as the modal one is, over the windows.
+        box.style.position = 'fixed';
+        box.addEventListener('keydown', function(event) {
+          if (event.key === 'Escape')
+            box.close();
+        });
+      } else {
+        ++page.modal;
+      }
       page.setWaiting('box');
-      box.showModal();
+      if (alone)
+        box.show();
+      else
+        box.showModal();
       // Wholly on the screen: a box larger than the visible part of its
       // window is centred on the screen instead.
       var placed = box.getBoundingClientRect();
@@ -605,7 +673,8 @@ var SortDemoPageLibrary = {
       try {
         await closed;
       } finally {
-        --page.modal;
+        if (!alone)
+          --page.modal;
         page.setWaiting('');
         box.remove();
       }

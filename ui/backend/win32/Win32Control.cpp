@@ -1,7 +1,7 @@
 #include "Win32Control.h"
 
 #include "Win32Form.h"
-#include "ui/core/Exception.h"
+#include "ui/seam/Exception.h"
 
 namespace ui::win32 {
 

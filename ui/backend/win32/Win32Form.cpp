@@ -3,7 +3,7 @@
 #include "Win32Control.h"
 #include "Win32Graphics.h"
 #include "Win32Toolkit.h"
-#include "ui/core/Exception.h"
+#include "ui/seam/Exception.h"
 
 #include <algorithm>
 
@@ -15,11 +15,8 @@ Win32FormPeer::Win32FormPeer(Win32Toolkit& toolkit, backend::FormEvents& events,
     scale_.device = toolkit_.Dpi().SystemDpi();
 }
 
-backend::WindowId Win32FormPeer::Id() const
+backend::WindowId Win32FormPeer::Id() const noexcept
 {
-    // Making the window changes nothing the form sees of this peer, only
-    // that the system has the window; a peer is never const itself.
-    const_cast<Win32FormPeer*>(this)->MakeWindow();
     return reinterpret_cast<backend::WindowId>(window_.get());
 }
 
@@ -82,7 +79,7 @@ LRESULT CALLBACK Win32FormPeer::WindowProc(HWND window, UINT message, WPARAM wPa
     try {
         return self->HandleMessage(message, wParam, lParam);
     } catch (...) {
-        self->events_.NativeFailed();
+        self->events_.NativeFailed(std::current_exception());
         return 0;
     }
 }

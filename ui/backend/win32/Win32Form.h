@@ -25,8 +25,11 @@ public:
     Win32FormPeer(Win32Toolkit& toolkit, backend::FormEvents& events, HWND owner);
     ~Win32FormPeer() override;
 
-    // Makes the window if it is not made yet.
-    backend::WindowId Id() const override;
+    // Makes the window with what has been set so far, sized for the
+    // system's resolution, then its controls in tab order; nothing once it
+    // is made. Throws Exception when it cannot.
+    void MakeWindow() override;
+    backend::WindowId Id() const noexcept override;
     // Null until the window is made.
     HWND Window() const { return window_.get(); }
     void SetCaption(const std::string& caption) override;
@@ -52,10 +55,6 @@ public:
     HINSTANCE Instance() const;
 
 private:
-    // Makes the window with what has been set so far, sized for the
-    // system's resolution, then its controls in tab order. Throws Exception
-    // when it cannot.
-    void MakeWindow();
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnSize(WPARAM kind, LPARAM size);
     void OnDpiChanged(int dpi, const RECT& suggested);

@@ -1,5 +1,5 @@
 #include "WindowsHeaders.h"
-#include "ui/core/Exception.h"
+#include "ui/seam/Exception.h"
 #include "ui/seam/Seam.h"
 
 // Form descriptions are compiled in as RCDATA resources named after their class.

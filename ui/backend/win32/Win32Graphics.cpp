@@ -1,6 +1,6 @@
 #include "Win32Graphics.h"
 
-#include "ui/core/Exception.h"
+#include "ui/seam/Exception.h"
 
 namespace ui::win32 {
 

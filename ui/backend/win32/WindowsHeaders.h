@@ -3,15 +3,11 @@
 // <windows.h> for the back end's own sources (the build leaves out its
 // min/max macros), and the common controls.
 
-// The component layer names some constants as <wingdi.h> does
-// (DEFAULT_CHARSET); declared first, the later macros shadow them with the
-// same values instead of breaking their declarations.
-#include "ui/seam/Graphics.h"
-#include "ui/seam/Seam.h"
-
 #include <windows.h>
 
 #include <commctrl.h>
+
+#include "ui/seam/Seam.h"
 
 #include <memory>
 #include <string>

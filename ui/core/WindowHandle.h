@@ -1,0 +1,8 @@
+#pragma once
+
+// The handle of a form's window as the program's code names it, declared as
+// <windows.h> declares it (a pointer to an incomplete struct HWND__), so that
+// on Windows it is the system's own type without the core including the
+// system's headers; elsewhere it is opaque.
+struct HWND__;
+using HWND = HWND__*;
