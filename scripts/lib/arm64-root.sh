@@ -26,7 +26,7 @@ arm64_root_binds() {
   common=$(cd "$arm64_repo" && realpath "$(git rev-parse --git-common-dir)")
   case $common in
     "$arm64_repo"/*) printf '%s' "$arm64_repo" ;;
-    *) printf '%s %s' "$arm64_repo" "$common" ;;
+    *) printf '%s\n%s' "$arm64_repo" "$common" ;;
   esac
 }
 

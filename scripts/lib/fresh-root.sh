@@ -11,9 +11,8 @@
 #                                    display and a clean environment (but
 #                                    SORTDEMO_IN_FRESH_ROOT=1); every process
 #                                    it started ends with it. Folders of the
-#                                    machine named in FRESH_ROOT_BIND (spaces
-#                                    between them) are seen at the same paths
-#                                    inside
+#                                    machine named in FRESH_ROOT_BIND (one a
+#                                    line) are seen at the same paths inside
 #   fresh_root_clone <dir> <path>    a clone of this repository's HEAD at
 #                                    <path> inside the root
 #   fresh_root_remove <dir>          takes the root away
@@ -95,10 +94,11 @@ fresh_root_run() {
     mount --rbind /dev "$dir/dev"
     mount -t tmpfs -o mode=1777 tmpfs "$dir/dev/shm"
     mount -t tmpfs -o mode=755 tmpfs "$dir/run"
-    for bind in ${FRESH_ROOT_BIND:-}; do
+    while IFS= read -r bind; do
+      [ -n "$bind" ] || continue
       mkdir -p "$dir$bind"
       mount --bind "$bind" "$dir$bind"
-    done
+    done <<<"${FRESH_ROOT_BIND:-}"
     cd "$dir"
     mkdir -p .host
     pivot_root . .host
