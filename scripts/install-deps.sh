@@ -68,8 +68,9 @@ bench=(libbenchmark-dev valgrind sway nlohmann-json3-dev)
 bench_windows=(wine64 g++-mingw-w64-x86-64 g++-mingw-w64-i686)
 # the fresh-root lane: minimal Debian roots made from the archive
 fresh_roots=(mmdebstrap)
-# the web page (emscripten) and its tests in headless chromium
-web=(cmake ninja-build g++ python3 emscripten chromium fonts-dejavu-core)
+# the web page (emscripten) and its tests in headless chromium, served by
+# nginx as the page is deployed (started by the tests, never as a service)
+web=(cmake ninja-build g++ python3 emscripten chromium fonts-dejavu-core nginx)
 # the arm64 lane on the machine: the emulator that runs arm64 programs
 # (registered by the lane itself), mmdebstrap with arch-test for its roots, and a
 # private X server where the installed program shows its window

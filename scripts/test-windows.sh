@@ -3,7 +3,8 @@
 # their tests with ctest, one test preset after the other:
 #   win64, win32        each program as a file, then under wine on a private
 #                       X server, end to end and in process, at 96 and then
-#                       at 144 pixels per inch; the 64-bit one with the
+#                       at 144 pixels per inch, and the conformance suite
+#                       on the Win32 back end at 96; the 64-bit one with the
 #                       machine's wine64, the 32-bit one with the private
 #                       32-bit wine of scripts/wine32.sh, emulated where the
 #                       kernel runs no 32-bit x86 code

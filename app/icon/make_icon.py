@@ -5,11 +5,15 @@ Standard library only. In the .ico, 16, 32 and 48 pixels are stored as
 bitmaps, which every Windows reads; 256 as PNG, as Windows does for that size.
 The same picture also goes out as an SVG and PNGs for a Linux icon theme.
 Usage: make_icon.py [output.ico]
-       make_icon.py --theme <dir> <name> [--indexed] <size>...
+       make_icon.py --theme <dir> <name> [--indexed] [--maskable] <size>...
                      writes <dir>/<name>.svg and <dir>/<size>/<name>.png;
                      with --indexed, the PNGs hold their few colours in a
                      palette, the same pixels in a few times fewer bytes
-                     (the web page's icons, which every visitor downloads)
+                     (the web page's icons, which every visitor downloads);
+                     with --maskable, the PNGs are the picture as a phone's
+                     launcher masks it (a circle, a rounded square): the
+                     tile's colour to every edge, the bars within the
+                     middle circle that every mask keeps
 """
 import os
 import struct
@@ -64,7 +68,21 @@ def colour_at(x, y):
     return None
 
 
-def render(size):
+# A maskable icon's safe zone is the circle of 40 % of its size around its
+# middle; the bars, shrunk by this much about the middle, stay inside it.
+MASKABLE_SCALE = 0.8
+
+
+def maskable_colour_at(x, y):
+    """The maskable picture's colour at (x, y): the bars on the tile's colour, edge to edge."""
+    x, y = 0.5 + (x - 0.5) / MASKABLE_SCALE, 0.5 + (y - 0.5) / MASKABLE_SCALE
+    for (left, top, right, bottom), colour in BARS:
+        if left <= x <= right and top <= y <= bottom:
+            return colour
+    return TILE_COLOUR
+
+
+def render(size, colour_at=colour_at):
     """Rows of (r, g, b, a), top row first, each pixel averaged over a grid of samples."""
     samples = 4 if size <= 64 else 2
     rows = []
@@ -145,20 +163,24 @@ def svg():
             '\n  '.join(shapes) + '\n</svg>\n')
 
 
-def write_theme(directory, name, sizes, indexed=False):
+def write_theme(directory, name, sizes, indexed=False, maskable=False):
     os.makedirs(directory, exist_ok=True)
-    with open(os.path.join(directory, name + '.svg'), 'w') as out:
-        out.write(svg())
+    if not maskable:
+        with open(os.path.join(directory, name + '.svg'), 'w') as out:
+            out.write(svg())
     for size in sizes:
         os.makedirs(os.path.join(directory, str(size)), exist_ok=True)
         with open(os.path.join(directory, str(size), name + '.png'), 'wb') as out:
-            out.write((indexed_png if indexed else png_entry)(render(size)))
+            rows = render(size, maskable_colour_at if maskable else colour_at)
+            out.write((indexed_png if indexed else png_entry)(rows))
 
 
 def main():
     if len(sys.argv) > 1 and sys.argv[1] == '--theme':
-        indexed = sys.argv[4:5] == ['--indexed']
-        write_theme(sys.argv[2], sys.argv[3], [int(size) for size in sys.argv[4 + indexed:]], indexed)
+        options = sys.argv[4:]
+        flags = {'--indexed', '--maskable'}
+        sizes = [int(size) for size in options if size not in flags]
+        write_theme(sys.argv[2], sys.argv[3], sizes, '--indexed' in options, '--maskable' in options)
         return
     output = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                 'SortDemo.ico')

@@ -170,11 +170,12 @@ export function referenceFolder({emscripten = process.env.SORTDEMO_EMSCRIPTEN_FL
 }
 
 // Each reference page served on a port of its own, as every page the
-// benchmarks load is (an origin to itself): {key: {url, close}}.
-export async function serveReferences(references) {
+// benchmarks load is (an origin to itself): {key: {url, close}}; `options`
+// as serveFolder's.
+export async function serveReferences(references, options = {}) {
   const served = {};
   for (const [key, file] of Object.entries(references.pages)) {
-    const server = await serveFolder(references.folder);
+    const server = await serveFolder(references.folder, options);
     served[key] = {url: server.url + file, close: server.close};
   }
   return served;

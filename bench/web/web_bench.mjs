@@ -8,6 +8,13 @@
 // the window shown, to a click on Sort array answered by its box, and Sort
 // array's press to the box shown, in headless chromium; and the sizes of
 // what ships, and of the reference pages.
+// Chromium runs as a user's browser does (no switch a user's lacks: headless
+// and, as root, no sandbox), each load in a new browser context, read two
+// ways: with the bench's recorder installed before the page's scripts (it
+// clicks the button in the first frame, for interactive), and with nothing
+// of the bench's in the page (the paint entry read after the load, the
+// press made once the page is idle), as a harness of no scripts of its own
+// reads it.
 // Prints markdown; never fails on a missed target. With a second page
 // folder (another build of the page, say the one before a change), that page
 // takes its turns with the others, for figures taken under the same load.
@@ -18,8 +25,8 @@
 // fetched after the first frame (as ours is) or already in the page.
 //   node web_bench.mjs <page folder> [runs] [other page folder]
 
-import {readFileSync, statSync} from 'node:fs';
-import {join} from 'node:path';
+import {readdirSync, readFileSync, statSync} from 'node:fs';
+import {join, relative} from 'node:path';
 import {gzipSync} from 'node:zlib';
 
 import {chromiumVersion, launchChromium, serveFolder} from '../../tests/e2e/web/browser.mjs';
@@ -59,6 +66,44 @@ function recordPress() {
   observer.observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ['open']});
 }
 
+// A load read with nothing of the bench's in the page until it is idle:
+// the first paint from the paint entry, then the press.
+async function measurePlain(browser, url, page) {
+  const context = await browser.createBrowserContext();
+  try {
+    const tab = await context.newPage();
+    await tab.goto(url, {waitUntil: 'networkidle0'});
+    const firstPaint = await tab.evaluate(() => new Promise(resolve => {
+      new PerformanceObserver(list => {
+        const entry = list.getEntries().find(paint => paint.name === 'first-contentful-paint');
+        if (entry)
+          resolve(entry.startTime);
+      }).observe({type: 'paint', buffered: true});
+    }));
+    if (page.idle) {
+      await tab.waitForFunction(() => document.getElementById('desktop').dataset.waitingFor === 'events',
+                                {timeout: 15000});
+    }
+    return {firstPaintPlain: firstPaint, pressPlain: await press(tab, page)};
+  } finally {
+    await context.close();
+  }
+}
+
+// Sort array (or the page's button) pressed with the mouse: from the press
+// to the box open (and the time the page's own handling took, and the next
+// frame).
+async function press(tab, page) {
+  await tab.evaluate(recordPress);
+  const area = await tab.$eval(page.button, button => {
+    const {left, top, width, height} = button.getBoundingClientRect();
+    return {x: left + width / 2, y: top + height / 2};
+  });
+  await tab.mouse.click(area.x, area.y);
+  await tab.waitForFunction(() => window.__press.frame !== undefined, {timeout: 15000});
+  return tab.evaluate(() => window.__press);
+}
+
 async function measure(browser, url, page) {
   const context = await browser.createBrowserContext();
   try {
@@ -81,14 +126,7 @@ async function measure(browser, url, page) {
       await tab.waitForFunction(() => document.getElementById('desktop').dataset.waitingFor === 'events',
                                 {timeout: 15000});
     }
-    await tab.evaluate(recordPress);
-    const area = await tab.$eval(page.button, button => {
-      const {left, top, width, height} = button.getBoundingClientRect();
-      return {x: left + width / 2, y: top + height / 2};
-    });
-    await tab.mouse.click(area.x, area.y);
-    await tab.waitForFunction(() => window.__press.frame !== undefined, {timeout: 15000});
-    const press = await tab.evaluate(() => window.__press);
+    const pressed = await press(tab, page);
     return {
       downloaded: startUp.downloaded,
       inDocument: startUp.inDocument,
@@ -96,9 +134,9 @@ async function measure(browser, url, page) {
       firstPaint: startUp.firstPaint,
       interactive: startUp.boxOpen,
       takenOver: startUp.takenOver,
-      pressToOpen: press.open - press.up,
-      clickToOpen: press.open - press.click,
-      pressToFrame: press.frame - press.up,
+      pressToOpen: pressed.open - pressed.up,
+      clickToOpen: pressed.open - pressed.click,
+      pressToFrame: pressed.frame - pressed.up,
     };
   } finally {
     await context.close();
@@ -127,21 +165,29 @@ function fileSizes(folder, names) {
 // folder is gone once the runs are done.
 const referenceSizes = Object.entries(references.pages).map(([key, file]) =>
   ({key, files: fileSizes(references.folder, [file, ...pages[key].code.map(path => path.slice(1))])}));
-const servers = {ours: await serveFolder(pageFolder), ...await serveReferences(references)};
+// Cross-origin isolated, so that the paint entries have their full
+// precision (chromium floors them to 4 ms otherwise, which medians keep).
+const servers = {ours: await serveFolder(pageFolder, {isolated: true}),
+                 ...await serveReferences(references, {isolated: true})};
 if (otherFolder)
-  servers.other = await serveFolder(otherFolder);
+  servers.other = await serveFolder(otherFolder, {isolated: true});
 const urls = Object.fromEntries(Object.entries(servers).map(([key, server]) => [key, server.url]));
-const chromium = await launchChromium();
+const chromium = await launchChromium({asUser: true});
 const results = Object.fromEntries(keys.map(key => [key, []]));
 try {
   // A warm-up of each, then the pages take turns, each run in another
-  // order, so that the machine's load falls on all alike.
+  // order, so that the machine's load falls on all alike; each run reads
+  // each page both ways.
   for (const key of keys)
     await measure(chromium.browser, urls[key], pages[key]);
   for (let run = 0; run < runs; ++run) {
     const order = run % 2 ? [...keys].reverse() : keys;
-    for (const key of order)
-      results[key].push(await measure(chromium.browser, urls[key], pages[key]));
+    for (const key of order) {
+      const plain = await measurePlain(chromium.browser, urls[key], pages[key]);
+      results[key].push({...await measure(chromium.browser, urls[key], pages[key]),
+                         firstPaintPlain: plain.firstPaintPlain,
+                         pressToOpenPlain: plain.pressPlain.open - plain.pressPlain.up});
+    }
   }
 } finally {
   await chromium.close();
@@ -151,15 +197,19 @@ try {
 }
 
 const column = (key, field) => results[key].map(result => result[field]);
-console.log(`${chromiumVersion()}, headless, 96 dpi; pages served from 127.0.0.1 without caching. Times in ms from`);
+console.log(`${chromiumVersion()}, headless, as a user's browser runs (no other switch but --no-sandbox as root),`);
+console.log('each load in a new browser context; pages served from 127.0.0.1 without caching, cross-origin isolated');
+console.log('(for the paint entries\' full precision). Times in ms from');
 console.log(`the navigation's start (start-up) or the press's mouseup (press), median (minimum–maximum) of ${runs} runs`);
-console.log('after a warm-up, the pages taking turns.');
+console.log('after a warm-up, the pages taking turns; "alone": read with nothing of the bench\'s in the page.');
 console.log();
-console.log('| Page | Window in the document | First paint with the window | Click in the first frame to box open (interactive) | Press to box open | Click handled to box open | Press to the next frame |');
-console.log('|---|---|---|---|---|---|---|');
+console.log('| Page | Window in the document | First paint with the window | First paint, alone | Click in the first frame to box open (interactive) | Press to box open | Press to box open, alone | Click handled to box open | Press to the next frame |');
+console.log('|---|---|---|---|---|---|---|---|---|');
 for (const key of keys) {
   console.log(`| ${pages[key].name} | ${summary(column(key, 'inDocument'))} | ${summary(column(key, 'firstPaint'))} | ` +
+              `${summary(column(key, 'firstPaintPlain'))} | ` +
               `${summary(column(key, 'interactive'))} | ${summary(column(key, 'pressToOpen'))} | ` +
+              `${summary(column(key, 'pressToOpenPlain'))} | ` +
               `${summary(column(key, 'clickToOpen'))} | ${summary(column(key, 'pressToFrame'))} |`);
 }
 
@@ -167,8 +217,9 @@ for (const key of keys) {
 // means beside them, for changes smaller than a step.
 const mean = values => values.reduce((sum, value) => sum + value, 0) / values.length;
 console.log();
-console.log('Means (ms), first paint with the window / interactive: ' +
+console.log('Means (ms), first paint with the window / alone / interactive: ' +
             keys.map(key => `${pages[key].name} ${mean(column(key, 'firstPaint')).toFixed(1)} / ` +
+                            `${mean(column(key, 'firstPaintPlain')).toFixed(1)} / ` +
                             `${mean(column(key, 'interactive')).toFixed(1)}`).join('; ') + '.');
 console.log();
 console.log('Where the page\'s start-up goes (medians, ms): the window, drawn into index.html, in the document at ' +
@@ -184,8 +235,10 @@ console.log('Where the page\'s start-up goes (medians, ms): the window, drawn in
 console.log();
 console.log('| File | Bytes | gzip -9 |');
 console.log('|---|---|---|');
-const shipped = fileSizes(pageFolder, ['index.html', 'sortdemo.js', 'sortdemo.wasm', 'sw.js', 'manifest.webmanifest',
-                                       'icons/192.png', 'icons/512.png']);
+// Everything in the page's folder: what ships.
+const shipped = fileSizes(pageFolder, readdirSync(pageFolder, {recursive: true, withFileTypes: true})
+  .filter(entry => entry.isFile())
+  .map(entry => relative(pageFolder, join(entry.parentPath ?? entry.path, entry.name))).sort());
 for (const {name, size, gzip} of shipped)
   console.log(`| ${name} | ${size} | ${gzip} |`);
 const total = shipped.reduce((sum, file) => ({size: sum.size + file.size, gzip: sum.gzip + file.gzip}), {size: 0, gzip: 0});
@@ -206,9 +259,13 @@ const target = (name, ours, reference, limit, unit = 'ms') => {
               `≤ ${limit.toFixed(2)}x | ${ratio <= limit ? 'MET' : 'MISSED'} |`);
 };
 target('web start-up (first paint with the window)', oursStart, bareStart, 1.1);
+target('web start-up, read alone (first paint)', median(column('ours', 'firstPaintPlain')),
+       median(column('bare', 'firstPaintPlain')), 1.1);
 target('web interactive (box open), against the bare page\'s first paint', median(column('ours', 'interactive')),
        bareStart, 1.25);
 target('web press to box open', median(column('ours', 'pressToOpen')), median(column('bare', 'pressToOpen')), 1.1);
+target('web press to box open, read alone', median(column('ours', 'pressToOpenPlain')),
+       median(column('bare', 'pressToOpenPlain')), 1.1);
 // Not targets: what a page pays before its own work (any page with compiled
 // code fetched after its first frame, its start in the page or in a script
 // fetched beside the code; any C++ program built by emscripten, its loader

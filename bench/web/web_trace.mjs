@@ -28,9 +28,8 @@
 // Variants (all by default): ours (as built), head-preloads (the program's
 // two files preloaded from the head, as the page once did), worker-at-load
 // (the service worker registered at the load event, as the page once did),
-// icon-in-head (the tab's icon named in the head, asked for at the load
-// event, as the page once did), no-manifest-icon (without the manifest and
-// icon <link>s, the icon's named by the page too), script-file (the
+// no-icon (without the tab's icon that the head names), no-manifest-icon
+// (without the manifest and icon <link>s), script-file (the
 // inline script moved to a file of the page's), loader-after-paint (the
 // program's code fetched once the first paint is reported), no-shadow (the
 // window without its shadow), bare-head (without the manifest and icon, the
@@ -60,8 +59,7 @@ const categories = ['devtools.timeline', 'disabled-by-default-devtools.timeline'
                     ...(jsCompile ? ['disabled-by-default-v8.compile'] : [])];
 
 // The page changed, one part at a time.
-const withoutManifestAndIcon = html => keepPolicy(html.replace(/<link rel="(manifest|icon)"[^>]*>\n?/g, '')
-  .replace('var iconShown = false;', 'var iconShown = true;'));
+const withoutManifestAndIcon = html => keepPolicy(html.replace(/<link rel="(manifest|icon)"[^>]*>\n?/g, ''));
 // Asks for the program's code with the document: preloads of its two files in the head.
 function withHeadPreloads(html) {
   const build = html.match(/var build = '([0-9a-f]+)';/)[1];
@@ -95,16 +93,13 @@ function withoutShadow(html) {
     throw new Error('the page draws no shadow');
   return keepPolicy(html.replace(shadow, ''));
 }
-// The tab's icon named in the head, which the browser asks for at the load
-// event, as the page once did, instead of by the page once the program waits.
-const withIconInHead = html => replaced(
-  replaced(html, '<link rel="manifest" href="manifest.webmanifest">',
-           '<link rel="manifest" href="manifest.webmanifest">\n<link rel="icon" href="icons/192.png">',
-           'the page names no manifest'),
-  'var iconShown = false;', 'var iconShown = true;', 'the page no longer names its icon through showIcon');
+// Without the tab's icon that the head names (the browser then asks for a
+// favicon.ico at the load event instead): what naming it costs.
+const withoutIcon = html => replaced(html, '<link rel="icon" href="icons/32.png" sizes="32x32">', '',
+                                     'the page names no 32-pixel icon in its head');
 const variants = {
   'ours': html => html,
-  'icon-in-head': withIconInHead,
+  'no-icon': withoutIcon,
   'head-preloads': withHeadPreloads,
   'worker-at-load': withWorkerAtLoad,
   'no-manifest-icon': withoutManifestAndIcon,
@@ -178,7 +173,7 @@ for (const name of chosen)
 const urls = Object.fromEntries(Object.entries(servers).map(([name, server]) => [name, server.url]));
 const keys = [...chosen, ...Object.keys(references.pages)];
 const loadBefore = loadAverage();
-const chromium = await launchChromium();
+const chromium = await launchChromium({asUser: true});
 const results = Object.fromEntries(keys.map(key => [key, []]));
 try {
   for (const key of keys)

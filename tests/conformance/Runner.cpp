@@ -133,10 +133,15 @@ private:
         }
     }
 
+    // Shown when the platform shows it: the user's next action may need it.
     void Do(const Show&)
     {
         form_.Show();
-        driver_.Settle();
+        Eventually([&]() -> std::optional<std::string> {
+            if (driver_.Visible(Window()))
+                return std::nullopt;
+            return "the window never came on the screen";
+        });
     }
     void Do(const SetCaption& step) { form_.SetCaption(step.text); }
     void Do(const SetClientSize& step) { form_.SetClientSize(step.size); }

@@ -85,6 +85,8 @@ public:
     // `argv` run as the compositor's user; a program given by its path runs
     // from a copy that user can reach, wherever the build is.
     std::vector<std::string> AsClientUser(std::vector<std::string> argv) const;
+    // `path` where the compositor's user can read it (see StagedForClient).
+    std::string ReadableByClient(const std::string& path) const { return StagedForClient(path); }
 
     bool Running();
     // Ends the compositor at once, as a crash would.
@@ -98,6 +100,10 @@ public:
 
     // Button 1 at `x`, `y` in the layout.
     void Click(int x, int y);
+    // The pointer to `x`, `y`, no button: for a caller in the program's own
+    // process, which must read the pointer's entering a new window before
+    // the click comes (Click's pauses do not let it read meanwhile).
+    void MovePointer(int x, int y);
     // One key or chord in libxdo's notation ("Tab", "shift+Tab", "Return"),
     // typed into whichever window has the keyboard focus.
     void Key(const std::string& keys);

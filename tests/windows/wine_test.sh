@@ -80,6 +80,9 @@ case $action in
     [ ! -d "$state" ] || mv "$state" "$state.last"
     mkdir -p "$wine_logs"
     rm -f "$build"/*.bmp "$build"/*.png
+    # A build with coverage counters (the win64-coverage preset) counts
+    # this run's tests alone.
+    find "$build" -name '*.gcda' -delete
     # The server and its window manager outlive this step, for the runs.
     PRIVATE_X_SCREEN=2560x1600x24 start_private_x wm
     echo "$DISPLAY" >"$state/display"

@@ -4,7 +4,11 @@
 
 namespace ui {
 
-TButton::~TButton() = default;
+TButton::~TButton()
+{
+    // The peer holds this button as its events object.
+    DestroyHandle();
+}
 
 void TButton::Click()
 {

@@ -53,6 +53,11 @@ public:
 protected:
     // The native control of this class on `parent`, which sends its events here.
     virtual std::unique_ptr<backend::ControlPeer> CreatePeer(backend::FormPeer& parent) = 0;
+    // Frees the native control now. A class that gives its peer an events
+    // object of its own (itself, as TButton does) calls it in its
+    // destructor: the peer may call that object until it is gone, and by
+    // ~TControl the derived part has ended.
+    void DestroyHandle() noexcept { peer_.reset(); }
 
 private:
     void Place(const TRect& bounds);

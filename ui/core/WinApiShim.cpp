@@ -1,8 +1,5 @@
 #include "ui/core/WinApiShim.h"
 
-// On Windows the declarations are the system's and there is nothing to define.
-#ifndef _WIN32
-
 #include "ui/core/Application.h"
 
 int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption, unsigned int)
@@ -13,5 +10,3 @@ int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption, unsigned i
     const auto owner = reinterpret_cast<ui::backend::WindowId>(hWnd);
     return toolkit->ShowMessage(owner, lpText ? lpText : "", lpCaption ? lpCaption : "") ? IDOK : 0;
 }
-
-#endif

@@ -13,6 +13,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -391,13 +392,25 @@ INSTANTIATE_TEST_SUITE_P(Environment, WaylandChoiceTest, ::testing::ValuesIn(kWa
                          });
 
 // The compositor going away ends the program, which has nothing left to
-// show on, with 1: a compositor of its own, so that the others go on.
+// show on, with 1: a compositor of its own, so that the others go on. Qt's
+// Wayland client would end it with 1 too, through _exit() as the program
+// does (Qt 6.4; 255 in Qt 6.8): the probe preloaded into the program names
+// the module that called _exit(), which must be the program's own.
 TEST(WaylandCompositorTest, ItsDeathEndsTheProgramWithExitCodeOne)
 {
     const std::filesystem::path logs = Context().logs / "dying";
     std::filesystem::create_directories(logs);
     SwaySession own(logs.string(), Context().config);
-    ChildProcess app(SpawnOptions{own.AsClientUser({Context().sortdemo}), own.ClientEnvironment(), {}, true, -1});
+    std::vector<std::string> environment = own.ClientEnvironment();
+    environment.push_back("LD_PRELOAD=" + own.ReadableByClient(SORTDEMO_EXIT_PROBE));
+    // A sanitized build's runtime must otherwise come first of all.
+    const auto asan = std::find_if(environment.begin(), environment.end(),
+                                   [](const std::string& v) { return v.starts_with("ASAN_OPTIONS="); });
+    if (asan != environment.end())
+        *asan += ":verify_asan_link_order=0";
+    else
+        environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    ChildProcess app(SpawnOptions{own.AsClientUser({Context().sortdemo}), environment, {}, true, -1});
     ASSERT_TRUE(WaitUntil([&] { return !own.Windows(app.Pid()).empty(); }, kWindowTimeout))
         << "no window appeared; " << app.CapturedStderr();
     own.Kill();
@@ -407,8 +420,15 @@ TEST(WaylandCompositorTest, ItsDeathEndsTheProgramWithExitCodeOne)
     // connection before the process ends, so the reason can come twice.
     std::istringstream err(ProgramErrors(app));
     std::set<std::string> lines;
-    for (std::string line; std::getline(err, line);)
-        lines.insert(line);
+    std::vector<std::string> ends;
+    for (std::string line; std::getline(err, line);) {
+        if (line.starts_with("exit_probe: "))
+            ends.push_back(line);
+        else
+            lines.insert(line);
+    }
+    ASSERT_EQ(ends.size(), 1u) << app.CapturedStderr();
+    EXPECT_TRUE(ends[0].ends_with("sortdemo")) << "the program did not end itself: " << ends[0];
     EXPECT_EQ(lines.size(), 1u) << app.CapturedStderr();
 }
 

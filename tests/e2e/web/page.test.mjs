@@ -2,7 +2,7 @@
 // mouse, the keyboard, the resize grip, and what a screen reader gets (the
 // accessibility tree). Each test loads the page afresh; the broken-form page
 // is a second build of the program. Screenshots go to SORTDEMO_WEB_SCREENSHOTS.
-//   SORTDEMO_WEB_PAGE=build/web SORTDEMO_WEB_BROKEN_PAGE=... node --test page.test.mjs
+//   SORTDEMO_WEB_PAGE=build/web/site SORTDEMO_WEB_BROKEN_PAGE=... node --test page.test.mjs
 
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
@@ -10,7 +10,7 @@ import {mkdirSync, readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
-import {keepPolicy, launchChromium, reportPolicyViolations, serveFolder} from './browser.mjs';
+import {keepPolicy, launchChromium, reportPolicyViolations, serveFolder, serveSite} from './browser.mjs';
 import {buttonChild, mainForm} from './main_form.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
@@ -41,8 +41,8 @@ let server, brokenServer, chromium;
 
 before(async () => {
   mkdirSync(screenshots, {recursive: true});
-  server = await serveFolder(pageFolder);
-  brokenServer = await serveFolder(brokenPageFolder);
+  server = await serveSite(pageFolder);
+  brokenServer = await serveSite(brokenPageFolder);
   chromium = await launchChromium();
 });
 
@@ -65,8 +65,9 @@ async function open(url = server.url, options = {}) {
   await reportPolicyViolations(page);
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
+  // A failed load (a 404, say) is one of them: the browser's console shows it.
   page.on('console', message => {
-    if (message.type() === 'error' && !message.text().startsWith('Failed to load resource'))
+    if (message.type() === 'error')
       errors.push(message.text());
   });
   let release = () => {};
@@ -118,7 +119,7 @@ async function openProgram() {
 // The page from a server of its own, visited once so that its service
 // worker controls it: `body(page, server)`, then both are closed.
 async function withControlledPage(body) {
-  const ownServer = await serveFolder(pageFolder);
+  const ownServer = await serveSite(pageFolder);
   const session = await open(ownServer.url);
   try {
     await waitUntilWaitingFor(session.page, 'events');
@@ -405,15 +406,16 @@ describe('Sort array', () => {
        });
   }
 
-  it('reaches the accessibility tree as a modal dialog with an empty name, its text as description', async () => {
+  it('reaches the accessibility tree as a modal alert dialog named by its window\'s caption (its title is empty), its text as description',
+     async () => {
     const session = await openProgram();
     try {
       await clickButton(session.page, kSortArray);
       await waitForBox(session.page);
       const nodes = await accessibleNodes(session.page);
-      const dialog = nodes.find(node => node.role === 'dialog');
-      assert.ok(dialog, 'a dialog');
-      assert.equal(dialog.name, '');
+      const dialog = nodes.find(node => node.role === 'alertdialog');
+      assert.ok(dialog, 'an alert dialog');
+      assert.equal(dialog.name, kCaption);
       assert.equal(dialog.description, kMessage);
       assert.equal(dialog.modal, true);
       // The window's buttons have left the tree: only the box's remains.
@@ -624,7 +626,7 @@ describe('ending', () => {
       assert.deepEqual(box.buttons, ['OK']);
       assert.equal(box.modal, true);
       assert.equal(await page.$('.sortdemo-window:not([hidden])'), null, 'no window');
-      const dialog = (await accessibleNodes(page)).find(node => node.role === 'dialog');
+      const dialog = (await accessibleNodes(page)).find(node => node.role === 'alertdialog');
       assert.equal(dialog?.name, 'SortDemo');
       assert.equal(dialog?.description, box.text);
       await page.screenshot({path: join(screenshots, 'page-broken-form.png')});
@@ -798,7 +800,8 @@ describe('as an app', () => {
       const manifest = JSON.parse(data);
       assert.equal(manifest.name, 'SortDemo');
       assert.equal(manifest.display, 'standalone');
-      assert.deepEqual(manifest.icons.map(icon => icon.sizes), ['192x192', '512x512']);
+      assert.deepEqual(manifest.icons.map(icon => `${icon.sizes} ${icon.purpose}`),
+                       ['192x192 any', '512x512 any', '512x512 maskable']);
       const seen = await page.evaluate(async ({icons, background, theme}) => {
         const rgb = colour => {
           const probe = document.createElement('div');
@@ -823,7 +826,7 @@ describe('as an app', () => {
           sizes,
         };
       }, {icons: manifest.icons, background: manifest.background_color, theme: manifest.theme_color});
-      assert.deepEqual(seen.sizes, ['192x192', '512x512'], 'the icons load at their sizes');
+      assert.deepEqual(seen.sizes, ['192x192', '512x512', '512x512'], 'the icons load at their sizes');
       assert.equal(seen.manifestBackground, seen.background, 'background_color is the page\'s');
       assert.equal(seen.manifestTheme, seen.titleBar, 'theme_color is the title bar\'s');
       assert.equal(seen.meta, seen.titleBar);
@@ -832,10 +835,10 @@ describe('as an app', () => {
     }
   });
 
-  it('names its tab\'s icon and registers its worker once the program has started, not while its code is on its way',
+  it('names its tab\'s icon in its head, and registers its worker once the program has started, not while its code is on its way',
      async () => {
     // The loader runs and the load event fires; the compiled code is held back.
-    const ownServer = await serveFolder(pageFolder);
+    const ownServer = await serveSite(pageFolder);
     const session = await open(ownServer.url, {hold: /\.wasm$/});
     const {page} = session;
     try {
@@ -843,11 +846,11 @@ describe('as an app', () => {
                                  {timeout: kTimeout});
       await new Promise(resolve => setTimeout(resolve, 500));
       assert.equal(await page.evaluate(() => navigator.serviceWorker.getRegistration().then(Boolean)), false);
-      assert.equal(await tabIcon(page), null, 'no icon asked for before the program runs');
+      assert.deepEqual(await tabIcon(page), {count: 1, size: '32x32'}, 'the tab\'s icon from the first');
       session.release();
       await waitUntilWaitingFor(page, 'events');
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: kTimeout});
-      assert.deepEqual(await tabIcon(page), {count: 1, size: '192x192'});
+      assert.deepEqual(await tabIcon(page), {count: 1, size: '32x32'});
     } finally {
       await session.close();
       await ownServer.close();
@@ -865,7 +868,7 @@ describe('as an app', () => {
       await page.keyboard.press('Enter');
       await waitForNoBox(page);
       await page.waitForFunction(() => document.querySelector('link[rel="icon"]'), {timeout: kTimeout});
-      assert.deepEqual(await tabIcon(page), {count: 1, size: '192x192'}, 'the tab\'s icon from the worker');
+      assert.deepEqual(await tabIcon(page), {count: 1, size: '32x32'}, 'the tab\'s icon from the worker');
     });
   });
 
@@ -875,7 +878,7 @@ describe('as an app', () => {
       assert.notEqual(oldBuild, newBuild);
       assert.deepEqual(await page.evaluate(() => caches.keys()), [`sortdemo-${oldBuild}`]);
 
-      ownServer.serve(rebuiltPageFolder);
+      await ownServer.serve(rebuiltPageFolder);
       const code = [];
       const collect = response => {
         if (/\.(js|wasm)\?/.test(response.url()))

@@ -4,14 +4,14 @@
 // anchors place the buttons from the first frame on, taps work, and the box
 // opens wholly on the screen. A desktop-sized page keeps its window as it is.
 // Pictures go to SORTDEMO_WEB_SCREENSHOTS.
-//   SORTDEMO_WEB_PAGE=build/web SORTDEMO_WEB_SCREENSHOTS=... node --test phone.test.mjs
+//   SORTDEMO_WEB_PAGE=build/web/site SORTDEMO_WEB_SCREENSHOTS=... node --test phone.test.mjs
 
 import assert from 'node:assert/strict';
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
-import {launchChromium, reportPolicyViolations, serveFolder} from './browser.mjs';
+import {launchChromium, reportPolicyViolations, serveSite} from './browser.mjs';
 import {mainForm} from './main_form.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
@@ -21,11 +21,16 @@ if (!pageFolder || !screenshots)
 
 // The form as the tests expect it (tests/support/main_form.json): its client
 // area and its buttons in tab order, anchored top and right; Tahoma at 8
-// points, 11 pixels at 96 dpi.
+// points, 11 pixels at 96 dpi. On a touch screen the page lays the form out
+// as a desktop set to 144 dpi would, as the picture's row for 144 dpi gives
+// it: every edge half as far again, rounded, and the font's height so too.
 const kClient = {width: mainForm.form.clientWidth, height: mainForm.form.clientHeight};
 const kButtons = mainForm.buttons.map(({caption, left, top, width, height}) => ({name: caption, left, top, width, height}));
 assert.ok(mainForm.buttons.every(({anchors}) => anchors.join() === 'akTop,akRight'), 'the tests expect top-right anchors');
-const kFontSize = '11px';
+const kFontPixels = 11;
+const kTouch = mainForm.atDpi.find(row => row.dpi === 144);
+// The smallest text the browser's legibility audit takes as readable on a phone.
+const kLegible = 12;
 const kTitleBar = 26;
 const kTimeout = 10000;
 const kPortrait = {width: 390, height: 844};
@@ -35,7 +40,7 @@ let server, chromium;
 
 before(async () => {
   mkdirSync(screenshots, {recursive: true});
-  server = await serveFolder(pageFolder);
+  server = await serveSite(pageFolder);
   chromium = await launchChromium();
 });
 
@@ -68,8 +73,9 @@ async function openOnPhone(size, {app = false, hold = false} = {}) {
   }
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
+  // A failed load (a 404, say) is one of them: the browser's console shows it.
   page.on('console', message => {
-    if (message.type() === 'error' && !message.text().startsWith('Failed to load resource'))
+    if (message.type() === 'error')
       errors.push(message.text());
   });
   await reportPolicyViolations(page);
@@ -128,8 +134,13 @@ function seenInPage() {
     buttons: [...window_.querySelectorAll('.sortdemo-client button')].map(button => ({
       name: button.textContent,
       area: button.getBoundingClientRect().toJSON(),
-      fontSize: getComputedStyle(button).fontSize,
+      // As shown: the style's size times the zoom it is drawn at.
+      fontSize: parseFloat(getComputedStyle(button).fontSize) * button.currentCSSZoom,
     })),
+    // Each piece of text in the window as shown, in pixels.
+    textSizes: [...window_.querySelectorAll('*')].filter(element =>
+      [...element.childNodes].some(node => node.nodeType === Node.TEXT_NODE && node.textContent.trim()))
+      .map(element => parseFloat(getComputedStyle(element).fontSize) * element.currentCSSZoom),
   };
 }
 
@@ -153,7 +164,9 @@ function recordFirstWait(seen) {
 
 // The window fills the screen, under its title bar in a tab and without one
 // in an app window; each button keeps the form's distance to the right edge
-// and its top and size, wholly on the screen, text at its size.
+// and its top and size, laid out at 144 dpi, wholly on the screen, its text
+// at its size and legible. The buttons follow the right edge in the form's
+// units and each edge is rounded to a whole pixel, so a pixel either way.
 function assertMaximised(seen, size, app) {
   assert.deepEqual(seen.viewport, size, 'the page is as wide as the screen');
   assert.equal(seen.scale, 1, 'not zoomed');
@@ -166,14 +179,18 @@ function assertMaximised(seen, size, app) {
   assert.deepEqual(seen.buttons.map(button => button.name), kButtons.map(button => button.name));
   for (const [index, expected] of kButtons.entries()) {
     const {area, fontSize} = seen.buttons[index];
-    assert.deepEqual(
-      {right: seen.client.right - area.right, top: area.top - seen.client.top, width: area.width, height: area.height},
-      {right: kClient.width - expected.left - expected.width, top: expected.top, width: expected.width,
-       height: expected.height},
-      `${expected.name} where the form's anchors keep it`);
+    const shown = {right: seen.client.right - area.right, top: area.top - seen.client.top, width: area.width,
+                   height: area.height};
+    const [left, top, right, bottom] = kTouch.buttons[index];
+    const placed = {right: kTouch.clientWidth - right, top, width: right - left, height: bottom - top};
+    assert.ok(Object.keys(placed).every(key => Math.abs(shown[key] - placed[key]) <= 1),
+              `${expected.name} where the form's anchors keep it at 144 dpi: ${JSON.stringify(shown)}, ` +
+              `not ${JSON.stringify(placed)}`);
     assert.ok(area.left >= 0 && area.right <= size.width && area.bottom <= size.height, `${expected.name} on the screen`);
-    assert.equal(fontSize, kFontSize, `${expected.name}'s text at its size`);
+    assert.equal(fontSize, -kTouch.fontHeight, `${expected.name}'s text at its size`);
   }
+  assert.ok(seen.textSizes.length > kButtons.length, 'the buttons\' and the title bar\'s text');
+  assert.ok(seen.textSizes.every(pixels => pixels >= kLegible), `all text legible: ${seen.textSizes.join(', ')} px`);
 }
 
 async function tapButton(page, name) {
@@ -269,14 +286,15 @@ describe('on a phone', () => {
     try {
       for (const size of [kLandscape, kPortrait]) {
         await session.page.setViewport(phone(size));
-        // The program hears of the new size and moves the buttons itself.
+        // The program hears of the new size and moves the buttons itself:
+        // OK keeps its distance to the right edge, as at 144 dpi.
         await session.page.waitForFunction(
-          width => {
-            const client = document.querySelector('.sortdemo-client');
-            const ok = client.querySelector('button');
-            return client.clientWidth === width && ok.style.left === `${width - 83}px`;
+          (width, right) => {
+            const client = document.querySelector('.sortdemo-client').getBoundingClientRect();
+            const ok = document.querySelector('.sortdemo-client button').getBoundingClientRect();
+            return client.width === width && Math.abs(client.right - ok.right - right) <= 1;
           },
-          {timeout: kTimeout}, size.width);
+          {timeout: kTimeout}, size.width, kTouch.clientWidth - kTouch.buttons[0][2]);
         await waitUntilIdle(session.page);
         assertMaximised(await view(session.page), size, false);
       }
@@ -301,6 +319,10 @@ describe('on a desktop', () => {
         assert.deepEqual([seen.window.left, seen.window.top], [24, 24]);
         assert.deepEqual([seen.client.width, seen.client.height], [kClient.width, kClient.height]);
         assert.equal(seen.titleBar, kTitleBar);
+        // The form's own size, its own text: 96 dpi.
+        assert.deepEqual(seen.buttons.map(({area}) => [area.width, area.height]),
+                         kButtons.map(({width, height}) => [width, height]));
+        assert.ok(seen.buttons.every(({fontSize}) => fontSize === kFontPixels));
       } finally {
         await context.close();
       }

@@ -2,12 +2,12 @@
 // into the page tries is refused (each with its `securitypolicyviolation`),
 // the program itself runs with none, and the service worker serves the page
 // offline with the same policy in force.
-//   SORTDEMO_WEB_PAGE=build/web node --test policy.test.mjs
+//   SORTDEMO_WEB_PAGE=build/web/site node --test policy.test.mjs
 
 import assert from 'node:assert/strict';
 import {after, before, describe, it} from 'node:test';
 
-import {launchChromium, serveFolder} from './browser.mjs';
+import {launchChromium, serveSite} from './browser.mjs';
 import {buttonChild} from './main_form.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
@@ -26,9 +26,9 @@ const kProbes = {
 let server, elsewhere, chromium;
 
 before(async () => {
-  server = await serveFolder(pageFolder, {scripts: kProbes});
+  server = await serveSite(pageFolder, {scripts: kProbes});
   // Another origin (another port) with the same files.
-  elsewhere = await serveFolder(pageFolder);
+  elsewhere = await serveSite(pageFolder);
   chromium = await launchChromium();
 });
 
@@ -154,7 +154,7 @@ describe('the content policy', () => {
   }
 
   it('is served unchanged by the service worker offline, and refuses there as online', async () => {
-    const own = await serveFolder(pageFolder);
+    const own = await serveSite(pageFolder);
     const context = await chromium.browser.createBrowserContext();
     try {
       const policy = () => document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content;
@@ -174,7 +174,10 @@ describe('the content policy', () => {
         assert.deepEqual(await violations(offline.page), []);
         await offline.page.evaluate(() => document.head.insertAdjacentHTML('beforeend', '<style>body { color: rgb(1, 2, 3); }</style>'));
         await offline.page.waitForFunction(() => window.__violations.length > 0, {timeout: kTimeout});
-        assert.deepEqual((await violations(offline.page)).map(violation => violation.directive), ['style-src-elem']);
+        // Refused by each of the two policies the worker keeps: the page's
+        // own and the server's header.
+        assert.deepEqual((await violations(offline.page)).map(violation => violation.directive),
+                         ['style-src-elem', 'style-src-elem']);
         assert.notEqual(await offline.page.evaluate(() => getComputedStyle(document.body).color), 'rgb(1, 2, 3)');
       } finally {
         await offline.close();

@@ -195,7 +195,8 @@ public:
 
     void ClickSortArrayRepeatedly()
     {
-        const Dismiss ways[] = {Dismiss::ClickOk, Dismiss::Enter, Dismiss::Space, Dismiss::Escape};
+        const Dismiss ways[] = {Dismiss::ClickOk, Dismiss::Enter, Dismiss::Space, Dismiss::Escape,
+                                Dismiss::TitleBarClose};
         int n = 0;
         for (Dismiss how : ways) {
             ++n;

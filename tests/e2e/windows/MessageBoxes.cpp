@@ -81,6 +81,8 @@ const char* Name(Dismiss how)
         return "Space";
     case Dismiss::Escape:
         return "Esc";
+    case Dismiss::TitleBarClose:
+        return "the close button of its title bar";
     }
     return "?";
 }
@@ -103,6 +105,9 @@ void DismissBox(HWND box, Dismiss how)
         break;
     case Dismiss::Escape:
         PressKey(VK_ESCAPE);
+        break;
+    case Dismiss::TitleBarClose:
+        ::PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     }
 }

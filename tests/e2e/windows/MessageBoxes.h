@@ -35,7 +35,10 @@ bool HasText(const BoxContents& box, const std::function<bool(const std::string&
 
 std::string Quoted(const std::vector<std::string>& items);
 
-enum class Dismiss { ClickOk, Enter, Space, Escape };
+// TitleBarClose: the command the close button of its title bar sends
+// (the window manager draws the button, so it is sent to the box as that
+// button sends it).
+enum class Dismiss { ClickOk, Enter, Space, Escape, TitleBarClose };
 
 const char* Name(Dismiss how);
 

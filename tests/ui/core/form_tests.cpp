@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -228,6 +229,38 @@ TEST_F(FormOnFakeBackend, MessageBoxARefusesAHandleThatIsNoWindow)
     ASSERT_EQ(Toolkit().Messages().size(), 1u);
     EXPECT_EQ(Toolkit().Messages()[0].owner, 0u);
     EXPECT_EQ(Toolkit().Messages()[0].caption, "");
+}
+
+// A native button may notify its events object until its peer is gone: the
+// peer goes while the button, which is that object, is still whole.
+TEST(ButtonOnFakeBackend, ItsPeerGoesWhileTheButtonIsStillWhole)
+{
+    fake::SetFormResource("TSampleForm", kDescription);
+    std::vector<bool> whole;
+    {
+        std::vector<TComponent*> buttons; // before the application, which frees them
+        TApplication application;
+        application.FormLoader = DescriptionLoader();
+        application.Initialize();
+        TSampleForm* form = nullptr;
+        application.CreateForm(&form);
+        form->Show();
+        for (const char* name : {"btnFirst", "btnMiddle", "btnLast"})
+            buttons.push_back(form->FindComponent(name));
+        fake::Toolkit()->WhileControlDestroyed = [&](fake::FakeControl& control) {
+            const auto button = std::find_if(buttons.begin(), buttons.end(), [&](TComponent* b) {
+                return static_cast<TControl*>(b)->Caption() == control.Caption();
+            });
+            // Inside ~TControl the object is a TControl no more: its button's
+            // part, and the events object with it, has gone already.
+            whole.push_back(button != buttons.end() && dynamic_cast<TButton*>(*button) != nullptr);
+            // Freed once this returns.
+            if (button != buttons.end())
+                buttons.erase(button);
+        };
+    }
+    fake::ClearFormResources();
+    EXPECT_EQ(whole, (std::vector<bool>{true, true, true}));
 }
 
 TEST(FormWithoutToolkit, HasNoHandleAndMessageBoxAShowsNothing)

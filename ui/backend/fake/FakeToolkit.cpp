@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <map>
 #include <optional>
 
@@ -29,16 +28,8 @@ std::map<std::string, std::string, std::less<>>& Resources()
 
 std::uint32_t ShownRgb(TColor color)
 {
-    // COLOR_SCROLLBAR (0) to COLOR_MENUBAR (30); Windows defines no 25.
-    static constexpr std::uint32_t kSystemColors[] = {
-        0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000, 0x000000, 0xB4B4B4,
-        0xF4F7FC, 0xABABAB, 0x0078D7, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969,
-        0xE3E3E3, 0x000000, 0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF, 0xF0F0F0,
-    };
-    if (IsSystemColor(color)) {
-        const auto index = static_cast<std::size_t>(SystemColorIndex(color));
-        return index < std::size(kSystemColors) ? kSystemColors[index] : 0x000000;
-    }
+    if (IsSystemColor(color))
+        return WindowsDefaultSystemColor(SystemColorIndex(color));
     const auto bgr = static_cast<std::uint32_t>(color);
     return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
 }
@@ -50,6 +41,8 @@ FakeControl::FakeControl(FakeForm& form) : form_(form)
 
 FakeControl::~FakeControl()
 {
+    if (openToolkit && openToolkit->WhileControlDestroyed)
+        openToolkit->WhileControlDestroyed(*this);
     std::erase(form_.controls_, this);
     if (form_.focused_ == this)
         form_.focused_ = nullptr;

@@ -18,7 +18,7 @@ namespace ui::fake {
 class FakeForm;
 
 // A colour as the fake's screen shows it, 0xRRGGBB: system colours are
-// Windows 10's defaults, an index Windows does not define is black.
+// Windows 10's defaults (an index Windows does not define is black).
 std::uint32_t ShownRgb(TColor color);
 
 // What every control on a fake window has.
@@ -144,6 +144,9 @@ public:
     std::function<void(const ShownMessage&)> WhileMessageShown;
     // Runs while each error box is open, with its title and message.
     std::function<void(const std::string&, const std::string&)> WhileErrorShown;
+    // Runs as each control goes, while it is still on its window: where a
+    // native control would send its last notifications.
+    std::function<void(FakeControl&)> WhileControlDestroyed;
 
     const std::vector<FakeForm*>& Forms() const { return forms_; }
     FakeForm* FormById(backend::WindowId id) const;
@@ -156,7 +159,7 @@ private:
     friend class FakeForm;
 
 // A colour as the fake's screen shows it, 0xRRGGBB: system colours are
-// Windows 10's defaults, an index Windows does not define is black.
+// Windows 10's defaults (an index Windows does not define is black).
 std::uint32_t ShownRgb(TColor color);
 
     std::vector<FakeForm*> forms_;

@@ -7,7 +7,9 @@
 
 namespace ui::qt {
 
-// System colours come from the toolkit's palette, others are 0x00BBGGRR.
+// A system colour is the palette's colour of its role (Windows' default where
+// Qt has none, black for an index Windows does not define); others are
+// 0x00BBGGRR.
 QColor ToQColor(TColor color, const QPalette& palette);
 
 } // namespace ui::qt

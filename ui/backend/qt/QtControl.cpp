@@ -4,11 +4,6 @@
 
 namespace ui::qt {
 
-QString ToQString(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QtControlPeer::QtControlPeer(QtFormPeer& form, QWidget* widget) : widget_(widget)
 {
     form.AddControl(*widget);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtText.h"
 #include "ui/seam/Seam.h"
 
 #include <QPointer>
@@ -9,9 +10,6 @@
 namespace ui::qt {
 
 class QtFormPeer;
-
-// The program's single-byte strings, read as Latin-1.
-QString ToQString(const std::string& text);
 
 // What every control on a form's window has: a child widget placed in the
 // form's units (Qt's logical pixels scale with the screen by themselves),

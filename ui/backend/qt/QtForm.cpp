@@ -86,7 +86,7 @@ void QtFormPeer::SetColor(TColor color)
 void QtFormPeer::SetFont(const TFont& font, int pixelsPerInch)
 {
     const QFont qfont = ToQFont(font, pixelsPerInch);
-    fontFamily_ = QString::fromStdString(font.Name);
+    fontFamily_ = ToQString(font.Name);
     window_->setFont(qfont);
     QPalette palette = window_->palette();
     palette.setColor(QPalette::WindowText, ToQColor(font.Color, palette));

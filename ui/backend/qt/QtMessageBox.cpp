@@ -1,6 +1,7 @@
 #include "QtMessageBox.h"
 
 #include "QtNative.h"
+#include "QtText.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -11,11 +12,6 @@
 
 namespace ui::qt {
 namespace {
-
-QString FromAnsi(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Without an icon QMessageBox still keeps an indent where one would be, and
 // sets its text and button to the left and right: the text sits off-centre.
@@ -48,7 +44,7 @@ void CentreWithoutIcon(QMessageBox& box)
 } // namespace
 
 ModalBox::ModalBox(QWidget* owner, const std::string& text, const std::string& title, QMessageBox::Icon icon)
-    : QMessageBox(icon, FromAnsi(title), FromAnsi(text), QMessageBox::NoButton, owner),
+    : QMessageBox(icon, ToQString(title), ToQString(text), QMessageBox::NoButton, owner),
       owner_(owner),
       emptyTitle_(title.empty())
 {

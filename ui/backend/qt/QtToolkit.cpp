@@ -5,6 +5,7 @@
 #include "QtMessageBox.h"
 #include "QtNative.h"
 #include "QtPlatform.h"
+#include "QtText.h"
 #include "ui/seam/Exception.h"
 
 
@@ -131,7 +132,7 @@ bool QtToolkit::nativeEventFilter(const QByteArray& eventType, void* message, qi
         return false;
     const QString title = window->windowTitle();
     lostWindow_ = title.isEmpty() ? std::string("a window of the program was destroyed by another program")
-                                  : "the window \"" + title.toStdString() + "\" was destroyed by another program";
+                                  : "the window \"" + FromQString(title) + "\" was destroyed by another program";
     // Every loop ends, a box's too; Run then reports the loss.
     QCoreApplication::exit(1);
     return true;

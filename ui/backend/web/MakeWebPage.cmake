@@ -1,8 +1,10 @@
 # cmake -DFOLDER=<page folder> -DPROGRAM=<name> -DDRAWN=<page with the window drawn>
-#       -DSTYLE_FILE=<css> -DWORKER=<sw.js.in> -DMANIFEST=<manifest> -DICONS=<png;...> -P MakeWebPage.cmake
+#       -DSTYLE_FILE=<css> -DWORKER=<sw.js.in> -DMANIFEST=<manifest> -DICONS=<png;...>
+#       [-DSERVER_TEMPLATE=<nginx.conf.in> -DSERVER_CONF=<nginx.conf>] -P MakeWebPage.cmake
 # Finishes the page once the program is linked: the manifest and the icons
-# beside it, and index.html and sw.js stamped with the build's name, a digest
-# of everything the page serves. The page asks for its code under that name
+# beside it, index.html and sw.js stamped with the build's name, a digest
+# of everything the page serves, and, outside the folder, the web server's
+# settings with the page's content policy as a header. The page asks for its code under that name
 # and the worker keeps the files in a cache of that name, so that no page
 # ever runs one build's loader with another's code.
 # @NAME@ in this script's own strings is text, as in a project's.
@@ -15,8 +17,13 @@ file(MAKE_DIRECTORY "${FOLDER}/icons")
 foreach(icon IN LISTS ICONS)
   get_filename_component(size_dir "${icon}" DIRECTORY)
   get_filename_component(size "${size_dir}" NAME)
-  file(COPY_FILE "${icon}" "${FOLDER}/icons/${size}.png" ONLY_IF_DIFFERENT)
-  list(APPEND files "icons/${size}.png")
+  get_filename_component(picture "${icon}" NAME_WE)
+  set(name "${size}.png")
+  if(NOT picture STREQUAL "MAINICON")
+    set(name "${size}-${picture}.png")
+  endif()
+  file(COPY_FILE "${icon}" "${FOLDER}/icons/${name}" ONLY_IF_DIFFERENT)
+  list(APPEND files "icons/${name}")
 endforeach()
 foreach(input IN ITEMS "${DRAWN}" "${STYLE_FILE}" "${WORKER}" "${MANIFEST}" ${ICONS}
                         "${FOLDER}/${PROGRAM}.js" "${FOLDER}/${PROGRAM}.wasm")
@@ -99,3 +106,15 @@ file(WRITE "${FOLDER}/index.html.new" "${page}")
 file(COPY_FILE "${FOLDER}/index.html.new" "${FOLDER}/index.html" ONLY_IF_DIFFERENT)
 file(REMOVE "${FOLDER}/index.html.new")
 write_shipped("${WORKER}" "${FOLDER}/sw.js")
+
+# The header carries the page's own policy and what a <meta> cannot say:
+# that no other page may frame this one. (A page made without SERVER_CONF
+# has no server settings.)
+if(NOT SERVER_CONF)
+  return()
+endif()
+if(NOT page MATCHES "http-equiv=\"Content-Security-Policy\" content=\"([^\"]*)\"")
+  message(FATAL_ERROR "the page has no content policy")
+endif()
+set(HEADER_POLICY "${CMAKE_MATCH_1}; frame-ancestors 'none'")
+configure_file("${SERVER_TEMPLATE}" "${SERVER_CONF}" @ONLY)

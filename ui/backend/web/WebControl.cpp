@@ -27,7 +27,7 @@ void WebControlPeer::SetBounds(const TRect& bounds)
 
 void WebControlPeer::Place()
 {
-    const TRect page = ToPageRect(bounds_, form_.PixelsPerInch());
+    const TRect page = ToPageRect(bounds_, form_.Scale());
     sortdemo_control_set_bounds(id_, page.Left, page.Top, page.Width, page.Height);
 }
 

@@ -18,6 +18,11 @@ WebFormPeer::~WebFormPeer()
     sortdemo_form_destroy(id_);
 }
 
+PageScale WebFormPeer::Scale() const
+{
+    return {pixelsPerInch_, toolkit_.PagePixelsPerInch()};
+}
+
 void WebFormPeer::SetCaption(const std::string& caption)
 {
     sortdemo_form_set_caption(id_, caption.data(), caption.size());
@@ -26,13 +31,12 @@ void WebFormPeer::SetCaption(const std::string& caption)
 void WebFormPeer::SetClientSize(TSize size)
 {
     client_ = size;
-    sortdemo_form_set_client_size(id_, ToPagePixels(size.Width, pixelsPerInch_),
-                                  ToPagePixels(size.Height, pixelsPerInch_));
+    sortdemo_form_set_client_size(id_, ToPagePixels(size.Width, Scale()), ToPagePixels(size.Height, Scale()));
 }
 
 void WebFormPeer::PageResized(int width, int height) noexcept
 {
-    client_ = {FromPagePixels(width, pixelsPerInch_), FromPagePixels(height, pixelsPerInch_)};
+    client_ = {FromPagePixels(width, Scale()), FromPagePixels(height, Scale())};
     events_.NativeResized(client_);
 }
 
@@ -44,7 +48,7 @@ void WebFormPeer::SetColor(TColor color)
 
 void WebFormPeer::SetFont(const TFont& font, int pixelsPerInch)
 {
-    const CssFont css = ToCssFont(font, pixelsPerInch);
+    const CssFont css = ToCssFont(font, {pixelsPerInch, toolkit_.PagePixelsPerInch()});
     sortdemo_form_set_font(id_, css.family.data(), css.family.size(), css.pixels, css.cellHeight, css.bold, css.italic,
                            css.underline, css.strikeOut);
     fontColor_ = font.Color;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WebStyle.h"
 #include "ui/seam/Seam.h"
 
 namespace ui::web {
@@ -9,7 +10,8 @@ class WebToolkit;
 // A window drawn in the page: a title bar with the caption and a close
 // button over a client area of the form's size, which the user can resize.
 // Its sizes are in the form's units, pixels at the resolution SetFont
-// gives (96 per inch until then), which it scales to CSS pixels.
+// gives (96 per inch until then), which it scales to CSS pixels at the
+// page's resolution (WebStyle.h: PageScale).
 class WebFormPeer final : public backend::FormPeer {
 public:
     WebFormPeer(WebToolkit& toolkit, backend::FormEvents& events);
@@ -20,7 +22,7 @@ public:
     int PageId() const { return id_; }
     backend::FormEvents& Events() const { return events_; }
     WebToolkit& Toolkit() const { return toolkit_; }
-    int PixelsPerInch() const { return pixelsPerInch_; }
+    PageScale Scale() const;
     // The user resized the client area to this size in CSS pixels.
     void PageResized(int width, int height) noexcept;
 

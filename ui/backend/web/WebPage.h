@@ -33,7 +33,9 @@ struct PageEvent {
 // unwrapped, direct_table_calls.js).
 extern "C" {
 
-// 1 when there is a document to draw in (a page, not a worker or node).
+// The page's resolution, CSS pixels to the inch as it lays windows out (96,
+// or 144 on a touch screen); 0 when there is no document to draw in (a
+// worker, or node).
 int sortdemo_page_open() noexcept;
 void sortdemo_page_close() noexcept;
 

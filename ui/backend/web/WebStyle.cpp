@@ -18,11 +18,10 @@ constexpr std::array<const char*, 25> kSystemColors = {
     "ButtonHighlight", "ThreeDDarkShadow", "ThreeDLightShadow", "InfoText",        "InfoBackground",
 };
 
-constexpr int kPagePixelsPerInch = 96;
-
+// A resolution of 0 or below (none given) is the usual 96 to the inch.
 int Resolution(int pixelsPerInch)
 {
-    return pixelsPerInch > 0 ? pixelsPerInch : kPagePixelsPerInch;
+    return pixelsPerInch > 0 ? pixelsPerInch : 96;
 }
 
 // value * numerator / denominator, rounded as MulDiv rounds.
@@ -35,22 +34,22 @@ int MulDiv(int value, int numerator, int denominator)
 
 } // namespace
 
-int ToPagePixels(int value, int pixelsPerInch)
+int ToPagePixels(int value, PageScale scale)
 {
-    return MulDiv(value, kPagePixelsPerInch, Resolution(pixelsPerInch));
+    return MulDiv(value, Resolution(scale.page), Resolution(scale.form));
 }
 
-int FromPagePixels(int pixels, int pixelsPerInch)
+int FromPagePixels(int pixels, PageScale scale)
 {
-    return MulDiv(pixels, Resolution(pixelsPerInch), kPagePixelsPerInch);
+    return MulDiv(pixels, Resolution(scale.form), Resolution(scale.page));
 }
 
-TRect ToPageRect(const TRect& bounds, int pixelsPerInch)
+TRect ToPageRect(const TRect& bounds, PageScale scale)
 {
-    const int left = ToPagePixels(bounds.Left, pixelsPerInch);
-    const int top = ToPagePixels(bounds.Top, pixelsPerInch);
-    return {left, top, ToPagePixels(bounds.Left + bounds.Width, pixelsPerInch) - left,
-            ToPagePixels(bounds.Top + bounds.Height, pixelsPerInch) - top};
+    const int left = ToPagePixels(bounds.Left, scale);
+    const int top = ToPagePixels(bounds.Top, scale);
+    return {left, top, ToPagePixels(bounds.Left + bounds.Width, scale) - left,
+            ToPagePixels(bounds.Top + bounds.Height, scale) - top};
 }
 
 std::string ToCssColor(TColor color)
@@ -70,11 +69,11 @@ std::string ToCssColor(TColor color)
     return text;
 }
 
-CssFont ToCssFont(const TFont& font, int pixelsPerInch)
+CssFont ToCssFont(const TFont& font, PageScale scale)
 {
     const int designPixels = std::abs(font.Height);
     return {font.Name,
-            designPixels == 0 ? 0 : std::max(1, ToPagePixels(designPixels, pixelsPerInch)),
+            designPixels == 0 ? 0 : std::max(1, ToPagePixels(designPixels, scale)),
             font.Height > 0,
             font.Style.Contains(fsBold),
             font.Style.Contains(fsItalic),

@@ -7,9 +7,9 @@
 
 namespace ui::web {
 
-WebToolkit::WebToolkit()
+WebToolkit::WebToolkit() : pagePixelsPerInch_(sortdemo_page_open())
 {
-    if (!sortdemo_page_open())
+    if (pagePixelsPerInch_ == 0)
         throw Exception("no web page to show the window in: the program runs in a browser");
 }
 

@@ -37,12 +37,15 @@ public:
     void Unregister(const WebControlPeer& control);
     // Places the controls of `form` again, at its resolution.
     void PlaceControls(const WebFormPeer& form);
+    // CSS pixels to the inch, as the page lays windows out (WebStyle.h).
+    int PagePixelsPerInch() const { return pagePixelsPerInch_; }
 
 private:
     void Dispatch(const PageEvent& event);
 
     std::map<int, WebFormPeer*> forms_;
     std::map<int, WebControlPeer*> controls_;
+    int pagePixelsPerInch_ = 0;
     bool quit_ = false;
 };
 

@@ -219,6 +219,32 @@ var SortDemoPageLibrary = {
     // A window's frame on the page: its distance to the page's edges, its
     // border and its title bar (web_page.css draws them).
     frame: {margin: 24, border: 1, titleBar: 26},
+    // CSS pixels to the inch that the page lays a window out at: a desktop's
+    // usual 96, and on a touch screen (a coarse pointer) 144, as a desktop
+    // set to that resolution scales a form (the program's MulDiv, by edges):
+    // text and buttons half as large again, for reading and for a finger.
+    pixelsPerInch: 96,
+    touchPixelsPerInch: 144,
+    // A length at 96 to the inch at `pixelsPerInch`, rounded as the program
+    // rounds (halves away from zero).
+    scaled: function(value, pixelsPerInch) {
+      var exact = value * pixelsPerInch / 96;
+      return Math.sign(exact) * Math.round(Math.abs(exact));
+    },
+    // A window's layout (client size, font, controls' bounds, as the
+    // drawing records them, at 96 to the inch) at `pixelsPerInch`.
+    scaledLayout: function(layout, pixelsPerInch) {
+      var scaled = function(value) { return SortDemoPage.scaled(value, pixelsPerInch); };
+      return Object.assign({}, layout, {
+        width: scaled(layout.width), height: scaled(layout.height),
+        font: layout.font && Object.assign({}, layout.font, {pixels: scaled(layout.font.pixels)}),
+        controls: layout.controls.map(function(control) {
+          var left = scaled(control.left), top = scaled(control.top);
+          return {left: left, top: top, width: scaled(control.left + control.width) - left,
+                  height: scaled(control.top + control.height) - top};
+        }),
+      });
+    },
 
     // One coordinate of a button as a CSS length that follows the client
     // area's size as the program's own layout does: `at` at the drawn size
@@ -240,24 +266,37 @@ var SortDemoPageLibrary = {
     drawnStyle: function(drawn, grown) {
       var page = SortDemoPage, frame = page.frame;
       var window = '.sortdemo-window[data-predrawn]';
-      var dw = grown.width - drawn.width, dh = grown.height - drawn.height;
-      var rules = [window + ' > .sortdemo-client { ' + page.clientStyle(drawn) + ' }'];
-      drawn.controls.forEach(function(control, index) {
-        var other = grown.controls[index];
-        var slope = function(from, to, growth) { return (to - from) / growth; };
-        rules.push(window + ' > .sortdemo-client > :nth-child(' + (index + 1) + ') { left: ' +
-          page.follow(control.left, slope(control.left, other.left, dw), drawn.width) + '; top: ' +
-          page.follow(control.top, slope(control.top, other.top, dh), drawn.height) + '; width: ' +
-          page.follow(control.width, slope(control.width, other.width, dw), drawn.width) + '; height: ' +
-          page.follow(control.height, slope(control.height, other.height, dh), drawn.height) + '; }');
-      });
-      var outerWidth = drawn.width + 2 * (frame.margin + frame.border);
-      var outerHeight = drawn.height + frame.titleBar + 2 * (frame.margin + frame.border);
+      var layoutRules = function(drawn, grown) {
+        var dw = grown.width - drawn.width, dh = grown.height - drawn.height;
+        var rules = [window + ' > .sortdemo-client { ' + page.clientStyle(drawn) + ' }'];
+        drawn.controls.forEach(function(control, index) {
+          var other = grown.controls[index];
+          var slope = function(from, to, growth) { return (to - from) / growth; };
+          rules.push(window + ' > .sortdemo-client > :nth-child(' + (index + 1) + ') { left: ' +
+            page.follow(control.left, slope(control.left, other.left, dw), drawn.width) + '; top: ' +
+            page.follow(control.top, slope(control.top, other.top, dh), drawn.height) + '; width: ' +
+            page.follow(control.width, slope(control.width, other.width, dw), drawn.width) + '; height: ' +
+            page.follow(control.height, slope(control.height, other.height, dh), drawn.height) + '; }');
+        });
+        return rules;
+      };
+      var touchDrawn = page.scaledLayout(drawn, page.touchPixelsPerInch);
+      var touchGrown = page.scaledLayout(grown, page.touchPixelsPerInch);
+      var rules = layoutRules(drawn, grown);
+      // On a touch screen, the same window laid out at the page's resolution
+      // there, as the program lays it out once it runs.
+      rules.push('@media (pointer: coarse) { ' + layoutRules(touchDrawn, touchGrown).join(' ') + ' }');
+      var outer = function(layout) {
+        return {width: layout.width + 2 * (frame.margin + frame.border) - 0.02,
+                height: layout.height + frame.titleBar + 2 * (frame.margin + frame.border) - 0.02};
+      };
+      var desk = outer(drawn), touch = outer(touchDrawn);
       // Below every other rule that places a window (:where weighs nothing).
       rules.push(':where(.sortdemo-window) { left: ' + frame.margin + 'px; top: ' + frame.margin + 'px; }');
-      rules.push('@media (max-width: ' + (outerWidth - 0.02) + 'px), (max-height: ' + (outerHeight - 0.02) +
-        'px) and (pointer: coarse) { .sortdemo-window { position: fixed; inset: 0; border: 0; box-shadow: none; }' +
-        ' .sortdemo-client { flex: 1; width: auto !important; height: auto !important; resize: none; } }');
+      rules.push('@media (max-width: ' + desk.width + 'px), (pointer: coarse) and (max-width: ' + touch.width +
+        'px), (pointer: coarse) and (max-height: ' + touch.height + 'px) { .sortdemo-window { position: fixed; ' +
+        'inset: 0; border: 0; box-shadow: none; } .sortdemo-client { flex: 1; width: auto !important; ' +
+        'height: auto !important; resize: none; } }');
       return rules.join('\n');
     },
 
@@ -295,15 +334,17 @@ var SortDemoPageLibrary = {
     // window the program shows is the drawing, which then closes.
     if (Module['drawWindow']) {
       page.drawing = true;
-      return 1;
+      return page.pixelsPerInch;
     }
     if (typeof document === 'undefined')
       return 0;
+    if (matchMedia('(pointer: coarse)').matches)
+      page.pixelsPerInch = page.touchPixelsPerInch;
     page.desktop = document.getElementById('desktop') || document.body;
     // The page's own name, for when the program's window has gone.
     var name = document.querySelector('meta[name="application-name"]');
     page.pageTitle = name ? name.content : document.title;
-    return 1;
+    return page.pixelsPerInch;
   },
 
   sortdemo_page_close__deps: ['$SortDemoPage'],
@@ -587,6 +628,27 @@ var SortDemoPageLibrary = {
     }
     return Asyncify.handleAsync(async function() {
       var page = SortDemoPage;
+      // In the middle of what is visible of the window that owns it (the
+      // whole screen when it owns none, or none of it shows): the box
+      // centres itself (auto margins) in that part of the visible viewport.
+      // All of it measured before the box changes the page, so that the
+      // browser lays the page out for it once at most, not again for each.
+      var view = window.visualViewport;
+      var screen = view ? {left: view.offsetLeft, top: view.offsetTop, right: view.offsetLeft + view.width,
+                           bottom: view.offsetTop + view.height}
+                        : {left: 0, top: 0, right: innerWidth, bottom: innerHeight};
+      var root = document.documentElement;
+      var pageWidth = root.clientWidth, pageHeight = root.clientHeight;
+      var ownerRecord = owner ? page.elements[owner] : null;
+      var area = screen;
+      if (ownerRecord && !ownerRecord.root.hidden) {
+        var shown = ownerRecord.root.getBoundingClientRect();
+        var visible = {left: Math.max(shown.left, screen.left), top: Math.max(shown.top, screen.top),
+                       right: Math.min(shown.right, screen.right), bottom: Math.min(shown.bottom, screen.bottom)};
+        if (visible.right > visible.left && visible.bottom > visible.top)
+          area = visible;
+      }
+
       var box = document.createElement('dialog');
       box.className = 'sortdemo-box';
       var titleBar = document.createElement('div');
@@ -617,37 +679,27 @@ var SortDemoPageLibrary = {
       ok.addEventListener('click', function() { box.close(); });
       buttons.appendChild(ok);
       box.append(titleBar, body, buttons);
-      // Named by its title (empty for the program's box) and described by its text.
-      box.setAttribute('aria-labelledby', caption.id);
+      // An alert dialog, named by its title, or, where that is empty (as the
+      // program's box has it), by its window's caption (the page's name when
+      // no window owns it), so that a screen reader has a name to say; its
+      // text describes it.
+      box.setAttribute('role', 'alertdialog');
+      if (caption.textContent)
+        box.setAttribute('aria-labelledby', caption.id);
+      else
+        box.setAttribute('aria-label', (ownerRecord && ownerRecord.state.caption) || page.pageTitle || document.title);
       box.setAttribute('aria-describedby', message.id);
-      page.desktop.appendChild(box);
-
-      var closed = new Promise(function(resolve) { box.addEventListener('close', resolve, {once: true}); });
-      // In the middle of what is visible of the window that owns it (the
-      // whole screen when it owns none, or none of it shows): the box
-      // centres itself (auto margins) in that part of the visible viewport.
-      var view = window.visualViewport;
-      var screen = view ? {left: view.offsetLeft, top: view.offsetTop, right: view.offsetLeft + view.width,
-                           bottom: view.offsetTop + view.height}
-                        : {left: 0, top: 0, right: innerWidth, bottom: innerHeight};
       var place = function(area) {
-        var root = document.documentElement;
         box.style.margin = 'auto';
         box.style.left = area.left + 'px';
         box.style.top = area.top + 'px';
-        box.style.right = Math.max(0, root.clientWidth - area.right) + 'px';
-        box.style.bottom = Math.max(0, root.clientHeight - area.bottom) + 'px';
+        box.style.right = Math.max(0, pageWidth - area.right) + 'px';
+        box.style.bottom = Math.max(0, pageHeight - area.bottom) + 'px';
       };
-      var ownerRecord = owner ? page.elements[owner] : null;
-      var area = screen;
-      if (ownerRecord && !ownerRecord.root.hidden) {
-        var shown = ownerRecord.root.getBoundingClientRect();
-        var visible = {left: Math.max(shown.left, screen.left), top: Math.max(shown.top, screen.top),
-                       right: Math.min(shown.right, screen.right), bottom: Math.min(shown.bottom, screen.bottom)};
-        if (visible.right > visible.left && visible.bottom > visible.top)
-          area = visible;
-      }
       place(area);
+      page.desktop.appendChild(box);
+
+      var closed = new Promise(function(resolve) { box.addEventListener('close', resolve, {once: true}); });
       var alone = owner === 0 && !error;
       if (alone) {
         // Placed as the modal one is, over the windows.

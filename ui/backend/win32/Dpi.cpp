@@ -16,7 +16,7 @@ template <class Function> Function Lookup(HMODULE module, const char* name)
 DpiApi::DpiApi()
 {
     // user32 is loaded for as long as the program runs.
-    const HMODULE user32 = ::GetModuleHandleA("user32.dll");
+    const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
     getDpiForWindow_ = Lookup<GetDpiForWindowFn>(user32, "GetDpiForWindow");
     getDpiForSystem_ = Lookup<GetDpiForSystemFn>(user32, "GetDpiForSystem");
     adjustWindowRectExForDpi_ = Lookup<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi");

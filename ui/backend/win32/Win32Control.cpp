@@ -6,8 +6,7 @@
 namespace ui::win32 {
 
 Win32ControlPeer::Win32ControlPeer(Win32FormPeer& form, const char* windowClass, DWORD style, FocusProc followFocus)
-    : form_(form), windowClass_(windowClass), style_(style), followFocus_(followFocus),
-      controlId_(form.NextControlId())
+    : form_(form), windowClass_(windowClass), style_(style), followFocus_(followFocus), controlId_(form.NextControlId())
 {
     form_.AddControl(*this);
 }
@@ -23,10 +22,10 @@ void Win32ControlPeer::MakeWindow()
         return;
     const RECT device = form_.Scale().ToDevice(bounds_);
     // Each new child goes below its siblings, so creation order is tab order.
-    window_.reset(::CreateWindowExA(0, windowClass_, caption_.c_str(), WS_CHILD | WS_VISIBLE | style_, device.left,
-                                    device.top, device.right - device.left, device.bottom - device.top, form_.Window(),
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId_)), form_.Instance(),
-                                    nullptr));
+    window_.reset(::CreateWindowExW(
+        0, Wide(windowClass_).c_str(), Wide(caption_).c_str(), WS_CHILD | WS_VISIBLE | style_, device.left, device.top,
+        device.right - device.left, device.bottom - device.top, form_.Window(),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId_)), form_.Instance(), nullptr));
     if (!window_)
         throw Exception(LastErrorMessage(std::string("cannot create a control of class ") + windowClass_));
     if (form_.Font())
@@ -62,7 +61,7 @@ void Win32ControlPeer::SetCaption(const std::string& caption)
 {
     caption_ = caption;
     if (window_)
-        ::SetWindowTextA(window_.get(), caption_.c_str());
+        ::SetWindowTextW(window_.get(), Wide(caption_).c_str());
 }
 
 void Win32ControlPeer::SetFocus()
@@ -73,7 +72,7 @@ void Win32ControlPeer::SetFocus()
 void Win32ControlPeer::SetFont(HFONT font, bool redraw)
 {
     if (window_)
-        ::SendMessageA(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
+        ::SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
 }
 
 } // namespace ui::win32

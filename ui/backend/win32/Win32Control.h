@@ -35,6 +35,8 @@ public:
     // with the caption, bounds and font as they are now; nothing if it is
     // made already. Throws Exception when it cannot.
     void MakeWindow();
+    // The child window goes, to be made again by MakeWindow.
+    void DestroyWindow() noexcept { window_.reset(); }
     // Nothing until the child window is made. `redraw` false when the
     // form's window is not on screen.
     void SetFont(HFONT font, bool redraw);

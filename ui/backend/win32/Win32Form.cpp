@@ -34,25 +34,44 @@ void Win32FormPeer::MakeWindow()
         height = frame.bottom - frame.top;
     }
     // WM_NCCREATE stores the window in window_.
-    ::CreateWindowExA(kExStyle, toolkit_.FormClassName(), caption_.c_str(), kStyle, CW_USEDEFAULT, 0, width, height,
-                      owner_, nullptr, toolkit_.Instance(), this);
+    ::CreateWindowExW(kExStyle, toolkit_.FormClassName(), Wide(caption_).c_str(), kStyle, CW_USEDEFAULT, 0, width,
+                      height, owner_, nullptr, toolkit_.Instance(), this);
     if (!window_)
         throw Exception(LastErrorMessage("cannot create a window"));
     created_ = true;
-    // Its monitor may have another.
-    if (const int dpi = toolkit_.Dpi().WindowDpi(window_.get()); dpi != scale_.device) {
-        scale_.device = dpi;
-        if (clientSet_)
-            ApplyClientSize();
+    try {
+        // Its monitor may have another.
+        if (const int dpi = toolkit_.Dpi().WindowDpi(window_.get()); dpi != scale_.device) {
+            scale_.device = dpi;
+            if (clientSet_)
+                ApplyClientSize();
+        }
+        ApplyFont();
+        for (Win32ControlPeer* control : controls_)
+            control->MakeWindow();
+    } catch (...) {
+        // All or nothing: a window left without its font or a control would
+        // stay so, as the next call would find it made.
+        DestroyWindows();
+        throw;
     }
-    ApplyFont();
+}
+
+void Win32FormPeer::DestroyWindows() noexcept
+{
+    // What its teardown sends the window is no resize of the form's.
+    created_ = false;
     for (Win32ControlPeer* control : controls_)
-        control->MakeWindow();
+        control->DestroyWindow();
+    // The handle stays in window_ while the window's own teardown runs, for
+    // the messages it is sent; WM_NCDESTROY lets go of it.
+    if (window_)
+        ::DestroyWindow(window_.get());
 }
 
 Win32FormPeer::~Win32FormPeer()
 {
-    window_.reset();
+    DestroyWindows();
 }
 
 HINSTANCE Win32FormPeer::Instance() const
@@ -62,19 +81,19 @@ HINSTANCE Win32FormPeer::Instance() const
 
 LRESULT CALLBACK Win32FormPeer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* self = reinterpret_cast<Win32FormPeer*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<Win32FormPeer*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == WM_NCCREATE) {
-        self = static_cast<Win32FormPeer*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        self = static_cast<Win32FormPeer*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->window_.reset(window);
-        ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     } else if (message == WM_NCDESTROY && self) {
-        ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         // Gone already; nothing left to destroy.
         static_cast<void>(self->window_.release());
         self = nullptr;
     }
     if (!self)
-        return ::DefWindowProcA(window, message, wParam, lParam);
+        return ::DefWindowProcW(window, message, wParam, lParam);
     // No exception may unwind through the system's frames.
     try {
         return self->HandleMessage(message, wParam, lParam);
@@ -118,7 +137,7 @@ LRESULT Win32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSTATIC:
         return ControlColors(reinterpret_cast<HDC>(wParam));
     default:
-        return ::DefWindowProcA(window, message, wParam, lParam);
+        return ::DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
@@ -213,7 +232,7 @@ void Win32FormPeer::SetCaption(const std::string& caption)
 {
     caption_ = caption;
     if (window_)
-        ::SetWindowTextA(window_.get(), caption_.c_str());
+        ::SetWindowTextW(window_.get(), Wide(caption_).c_str());
 }
 
 void Win32FormPeer::SetClientSize(TSize size)
@@ -239,9 +258,12 @@ void Win32FormPeer::ApplyClientSize()
 
 void Win32FormPeer::SetColor(TColor color)
 {
-    if (IsSystemColor(color)) {
+    // A system colour Windows does not have comes with no brush; it paints
+    // as GetSysColor answers for it (black), in a brush of its own.
+    const HBRUSH system = IsSystemColor(color) ? ::GetSysColorBrush(SystemColorIndex(color)) : nullptr;
+    if (system) {
         customBrush_.reset();
-        background_ = ::GetSysColorBrush(SystemColorIndex(color));
+        background_ = system;
     } else {
         customBrush_.reset(::CreateSolidBrush(ToColorRef(color)));
         background_ = customBrush_ ? customBrush_.get() : ::GetSysColorBrush(COLOR_BTNFACE);

@@ -55,6 +55,8 @@ public:
     HINSTANCE Instance() const;
 
 private:
+    // Destroys the controls' windows and its own; made again when next asked.
+    void DestroyWindows() noexcept;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnSize(WPARAM kind, LPARAM size);
     void OnDpiChanged(int dpi, const RECT& suggested);
@@ -88,7 +90,7 @@ private:
     UniqueBrush customBrush_; // for colours other than system colours
     HBRUSH background_ = ::GetSysColorBrush(COLOR_BTNFACE);
     std::vector<Win32ControlPeer*> controls_;
-    int nextControlId_ = 100; // clear of IDOK and IDCANCEL, which the dialog keys send
+    int nextControlId_ = 100;           // clear of IDOK and IDCANCEL, which the dialog keys send
     Win32ControlPeer* focus_ = nullptr; // the control to focus when the window is activated
     bool shownBefore_ = false;
     // Sizes reach the form only once the window is made: those of its

@@ -6,7 +6,8 @@
 std::string ui::backend::LoadFormResource(std::string_view className)
 {
     const std::string name(className);
-    const HRSRC resource = ::FindResourceA(nullptr, name.c_str(), RT_RCDATA);
+    const HRSRC resource =
+        ::FindResourceW(nullptr, ui::win32::Wide(name).c_str(), reinterpret_cast<LPCWSTR>(RT_RCDATA));
     const HGLOBAL loaded = resource ? ::LoadResource(nullptr, resource) : nullptr;
     const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
     if (!bytes)

@@ -6,20 +6,31 @@
 namespace ui::win32 {
 namespace {
 
-constexpr char kFormClassName[] = "SortDemo.Form";
+constexpr wchar_t kFormClassName[] = L"SortDemo.Form";
 
 } // namespace
+
+std::wstring Wide(std::string_view text)
+{
+    const std::u16string converted = Utf16FromWindows1252(text);
+    return {converted.begin(), converted.end()};
+}
+
+std::string Narrow(std::wstring_view text)
+{
+    return Windows1252FromUtf16(std::u16string(text.begin(), text.end()));
+}
 
 std::string LastErrorMessage(const std::string& what)
 {
     const DWORD error = ::GetLastError();
-    char* text = nullptr;
+    wchar_t* text = nullptr;
     const DWORD length =
-        ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                         nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string message = what + ": ";
     if (length && text) {
-        message.append(text, length);
+        message += Narrow({text, length});
         while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
             message.pop_back();
     } else {
@@ -29,7 +40,7 @@ std::string LastErrorMessage(const std::string& what)
     return message;
 }
 
-Win32Toolkit::Win32Toolkit() : instance_(::GetModuleHandleA(nullptr))
+Win32Toolkit::Win32Toolkit() : instance_(::GetModuleHandleW(nullptr))
 {
     // Version 6 of the common controls, which the manifest asks for, draws
     // the buttons in the system's visual style once it is initialized.
@@ -37,18 +48,18 @@ Win32Toolkit::Win32Toolkit() : instance_(::GetModuleHandleA(nullptr))
     if (!::InitCommonControlsEx(&controls))
         throw Exception("cannot initialize the common controls");
 
-    WNDCLASSEXA windowClass{};
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = &Win32FormPeer::WindowProc;
     windowClass.hInstance = instance_;
-    windowClass.hIcon = ::LoadIconA(instance_, "MAINICON");
+    windowClass.hIcon = ::LoadIconW(instance_, L"MAINICON");
     windowClass.hIconSm =
-        static_cast<HICON>(::LoadImageA(instance_, "MAINICON", IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+        static_cast<HICON>(::LoadImageW(instance_, L"MAINICON", IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
                                         ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-    windowClass.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<const char*>(IDC_ARROW));
+    windowClass.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = kFormClassName;
-    formClass_ = ::RegisterClassExA(&windowClass);
+    formClass_ = ::RegisterClassExW(&windowClass);
     if (!formClass_)
         throw Exception(LastErrorMessage("cannot register the window class"));
 }
@@ -56,10 +67,10 @@ Win32Toolkit::Win32Toolkit() : instance_(::GetModuleHandleA(nullptr))
 Win32Toolkit::~Win32Toolkit()
 {
     hiddenOwner_.reset();
-    ::UnregisterClassA(kFormClassName, instance_);
+    ::UnregisterClassW(kFormClassName, instance_);
 }
 
-const char* Win32Toolkit::FormClassName() const
+const wchar_t* Win32Toolkit::FormClassName() const
 {
     return kFormClassName;
 }
@@ -77,7 +88,7 @@ HWND Win32Toolkit::HiddenOwner()
     if (!hiddenOwner_) {
         // A system class will do: the window only owns, it never shows.
         hiddenOwner_.reset(
-            ::CreateWindowExA(0, "STATIC", "SortDemo", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance_, nullptr));
+            ::CreateWindowExW(0, L"STATIC", L"SortDemo", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance_, nullptr));
         if (!hiddenOwner_)
             throw Exception(LastErrorMessage("cannot create the application window"));
     }
@@ -86,21 +97,34 @@ HWND Win32Toolkit::HiddenOwner()
 
 bool Win32Toolkit::IsFormWindow(HWND window) const
 {
-    return window && ::GetClassLongPtrA(window, GCW_ATOM) == formClass_;
+    return window && ::GetClassLongPtrW(window, GCW_ATOM) == formClass_;
+}
+
+bool Win32Toolkit::IsOwnFormWindow(HWND window) const
+{
+    // Another program's form has a class of the same name, whose atom may
+    // well be the same.
+    DWORD process = 0;
+    return ::IsWindow(window) && ::GetWindowThreadProcessId(window, &process) && process == ::GetCurrentProcessId() &&
+           IsFormWindow(window);
 }
 
 void Win32Toolkit::Run()
 {
     MSG message;
-    while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
-        // Keyboard as in a dialog: Tab and Shift+Tab move the focus, Space
-        // and Enter press the focused button.
-        const HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-        if (IsFormWindow(root) && ::IsDialogMessageA(root, &message))
-            continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageA(&message);
-    }
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0)
+        Dispatch(message);
+}
+
+void Win32Toolkit::Dispatch(MSG& message)
+{
+    // Keyboard as in a dialog: Tab and Shift+Tab move the focus, Space and
+    // Enter press the focused button.
+    const HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (IsFormWindow(root) && ::IsDialogMessageW(root, &message))
+        return;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
 }
 
 void Win32Toolkit::Quit()
@@ -110,11 +134,13 @@ void Win32Toolkit::Quit()
 
 bool Win32Toolkit::ShowMessage(backend::WindowId owner, const std::string& text, const std::string& caption)
 {
+    // Only the program's own forms own a box: any other window (a control,
+    // another program's window, a handle that is no window) is refused, as
+    // user32 refuses an owner that is no window, with no box.
     const HWND window = reinterpret_cast<HWND>(owner);
-    if (window && !::IsWindow(window))
+    if (window && !IsOwnFormWindow(window))
         return false;
-    ::MessageBoxA(window, text.c_str(), caption.c_str(), MB_OK);
-    return true;
+    return ::MessageBoxW(window, Wide(text).c_str(), Wide(caption).c_str(), MB_OK) != 0;
 }
 
 void Win32Toolkit::ShowError(const std::string& title, const std::string& message)
@@ -122,7 +148,8 @@ void Win32Toolkit::ShowError(const std::string& title, const std::string& messag
     // Owned by the active window, which it disables; with none, task-modal
     // so that every window of the program waits for it.
     const HWND owner = ::GetActiveWindow();
-    ::MessageBoxA(owner, message.c_str(), title.c_str(), MB_OK | MB_ICONERROR | (owner ? 0u : MB_TASKMODAL));
+    ::MessageBoxW(owner, Wide(message).c_str(), Wide(title).c_str(),
+                  MB_OK | MB_ICONERROR | (owner ? 0u : MB_TASKMODAL));
 }
 
 } // namespace ui::win32

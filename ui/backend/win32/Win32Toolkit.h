@@ -16,16 +16,21 @@ public:
     std::unique_ptr<backend::FormPeer> CreateForm(backend::FormEvents& events,
                                                   const backend::FormOptions& options) override;
     void Run() override;
+    // One message of the thread's queue, as Run handles it.
+    void Dispatch(MSG& message);
     void Quit() override;
     bool ShowMessage(backend::WindowId owner, const std::string& text, const std::string& caption) override;
     void ShowError(const std::string& title, const std::string& message) override;
 
     HINSTANCE Instance() const { return instance_; }
-    const char* FormClassName() const;
+    const wchar_t* FormClassName() const;
     const DpiApi& Dpi() const { return dpi_; }
 
 private:
+    // A window of the forms' class, this program's or another's.
     bool IsFormWindow(HWND window) const;
+    // A live form window of this program.
+    bool IsOwnFormWindow(HWND window) const;
     HWND HiddenOwner();
 
     HINSTANCE instance_;

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ui::win32 {
 
@@ -28,5 +29,12 @@ using UniqueBrush = std::unique_ptr<HBRUSH__, GdiObjectDeleter>;
 
 // "<what>: <the system's text for GetLastError()>", for exceptions.
 std::string LastErrorMessage(const std::string& what);
+
+// The seam's texts are Windows-1252, whatever the system's ANSI code page:
+// the back end calls only the wide functions, with the texts converted here
+// (ui/seam/Text.h), and never the ANSI ones, which would read them in the
+// code page of the user's Windows.
+std::wstring Wide(std::string_view text);
+std::string Narrow(std::wstring_view text);
 
 } // namespace ui::win32
