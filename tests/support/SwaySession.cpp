@@ -436,6 +436,11 @@ void SwaySession::Click(int x, int y)
     pointer_->Button(false);
 }
 
+void SwaySession::MovePointer(int x, int y)
+{
+    pointer_->MoveTo(x, y);
+}
+
 void SwaySession::Key(const std::string& keys)
 {
     // "mod+mod+key" -> wtype -M mod ... -P key -s 30 -p key -m mod ...: the

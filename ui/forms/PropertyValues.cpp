@@ -107,8 +107,16 @@ TAnchors ReadAnchors(const FormProperty& property)
 
 TColor ReadColor(const FormProperty& property)
 {
-    if (property.value.kind == FormValue::Kind::Integer)
-        return property.value.integer;
+    if (property.value.kind == FormValue::Kind::Integer) {
+        // 0x00BBGGRR, or a system colour 0xFF0000nn: what the seam's colours are.
+        const TColor color = property.value.integer;
+        const bool rgb = color >= 0 && color <= 0xFFFFFF;
+        const bool system = IsSystemColor(color) && (color & 0x00FFFF00) == 0;
+        if (!rgb && !system)
+            ThrowBadValue(property, "a colour: 0 to 16777215 (0x00BBGGRR), or a system colour, -16777216 to "
+                                    "-16776961 (0xFF000000 and its index)");
+        return color;
+    }
     Require(property, FormValue::Kind::Identifier, "a colour");
     const TColor* color = Lookup(kColorNames, property.value.text);
     if (!color)

@@ -48,9 +48,10 @@
 // a program read its own window back), before and after the window is first
 // shown alike. The window's position is the platform's to choose.
 //
-// Events. Back ends call the *Events interfaces from native events only,
-// never from inside a call of this seam made by the layer; those calls never
-// throw. A native callback that catches an exception hands it to
+// Events. Back ends call the *Events interfaces from native events; only
+// NativeResized may also come from inside a call of the layer's
+// (SetClientSize, where the platform reports the new size at once). Those
+// calls never throw. A native callback that catches an exception hands it to
 // FormEvents::NativeFailed; none unwinds through the platform's frames.
 //
 // Lifetimes. The layer frees a control's peer before the control's events

@@ -1,7 +1,8 @@
 // The conformance suite on the headless back end. Its "platform" is the
 // fake's own memory, which is what this driver reads: what the fake was
-// told, resolved as a screen would show it (texts decoded, colours
-// resolved, fonts measured with fixed metrics).
+// told, resolved as a screen at 96 to the inch would show it (sizes scaled
+// from the form's resolution, texts decoded, colours resolved, fonts
+// measured with fixed metrics).
 
 #include "tests/conformance/Runner.h"
 
@@ -27,6 +28,23 @@ int EmOf(int cell)
     return (cell * 5 + 3) / 6;
 }
 
+// MulDiv's rounding: to the nearest, halves away from zero.
+int MulDiv(int value, int numerator, int denominator)
+{
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator : -((-product + half) / denominator));
+}
+
+int PerInch(const FakeForm& form)
+{
+    return form.PixelsPerInch() > 0 ? form.PixelsPerInch() : 96;
+}
+int ToScreen(const FakeForm& form, int value)
+{
+    return MulDiv(value, 96, PerInch(form));
+}
+
 class FakeDriver final : public Driver {
 public:
     std::string Name() const override { return "fake"; }
@@ -34,7 +52,11 @@ public:
     std::chrono::milliseconds Patience() const override { return std::chrono::milliseconds(0); }
 
     std::string Title(WindowId window) override { return ui::Utf8FromWindows1252(Form(window).Caption()); }
-    ui::TSize ClientSize(WindowId window) override { return Form(window).ClientSize(); }
+    ui::TSize ClientSize(WindowId window) override
+    {
+        const FakeForm& form = Form(window);
+        return {ToScreen(form, form.ClientSize().Width), ToScreen(form, form.ClientSize().Height)};
+    }
     bool Visible(WindowId window) override { return Form(window).Visible(); }
     Rgb Background(WindowId window) override { return Form(window).ShownColor(); }
 
@@ -42,9 +64,14 @@ public:
     {
         const FakeForm& form = Form(window);
         std::vector<ControlSeen> controls;
-        for (const ui::fake::FakeControl* control : form.Controls())
-            controls.push_back({ui::Utf8FromWindows1252(control->Caption()), control->Bounds(),
-                                form.Focused() == control});
+        for (const ui::fake::FakeControl* control : form.Controls()) {
+            const ui::TRect& b = control->Bounds();
+            const int left = ToScreen(form, b.Left);
+            const int top = ToScreen(form, b.Top);
+            const ui::TRect shown{left, top, ToScreen(form, b.Left + b.Width) - left,
+                                  ToScreen(form, b.Top + b.Height) - top};
+            controls.push_back({ui::Utf8FromWindows1252(control->Caption()), shown, form.Focused() == control});
+        }
         return controls;
     }
 
@@ -52,8 +79,7 @@ public:
     {
         const FakeForm& form = Form(window);
         const ui::TFont& font = form.Font();
-        const int perInch = form.PixelsPerInch() > 0 ? form.PixelsPerInch() : 96;
-        const auto scaled = [perInch](int pixels) { return (pixels * 96 + perInch / 2) / perInch; };
+        const auto scaled = [&form](int pixels) { return ToScreen(form, pixels); };
         FontSeen seen;
         seen.family = font.Name;
         if (font.Height < 0) {
@@ -97,7 +123,11 @@ public:
         }
     }
 
-    void Resize(WindowId window, ui::TSize client) override { Form(window).Resize(client); }
+    void Resize(WindowId window, ui::TSize client) override
+    {
+        FakeForm& form = Form(window);
+        form.Resize({MulDiv(client.Width, PerInch(form), 96), MulDiv(client.Height, PerInch(form), 96)});
+    }
     void CloseFromTitleBar(WindowId window) override { Form(window).RequestClose(); }
 
     // The fake's boxes are modal in that their hooks run while they are

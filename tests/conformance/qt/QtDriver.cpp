@@ -109,7 +109,8 @@ public:
     virtual std::optional<ui::TSize> ClientSize(QWidget* window) = 0;
     virtual std::optional<Rgb> Pixel(QWidget* window, QPoint at) = 0;
     virtual WindowId OwnerOf(QWidget* box) = 0;
-    virtual void Click(QWidget* window, QPoint at) = 0;
+    // Button 1 on `target`, a widget of `window`.
+    virtual void Click(QWidget* window, QWidget* target) = 0;
     virtual void Key(const char* key) = 0;
     virtual void Resize(QWidget* window, ui::TSize client) = 0;
     virtual void Close(QWidget* window) = 0;
@@ -119,6 +120,13 @@ public:
 class X11Display final : public DisplayServer {
 public:
     explicit X11Display(e2e::Desktop& desktop) : desktop_(desktop) {}
+    ~X11Display() override
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    X11Display(const X11Display&) = delete;
+    X11Display& operator=(const X11Display&) = delete;
 
     std::string Title(QWidget* window) override
     {
@@ -144,7 +152,11 @@ public:
         QWidget* widget = owner ? QWidget::find(static_cast<WId>(owner)) : nullptr;
         return reinterpret_cast<WindowId>(widget);
     }
-    void Click(QWidget* window, QPoint at) override { desktop_.Click(Native(window), at.x(), at.y()); }
+    void Click(QWidget* window, QWidget* target) override
+    {
+        const QPoint at = CentreOf(target);
+        desktop_.Click(Native(window), at.x(), at.y());
+    }
     void Key(const char* key) override { desktop_.Key(key); }
     void Resize(QWidget* window, ui::TSize client) override
     {
@@ -206,12 +218,29 @@ public:
         }
         return 0;
     }
-    void Click(QWidget* window, QPoint at) override
+    // The pointer goes to the target first, and the click comes once Qt
+    // has seen it arrive there: sway may still move a window that has just
+    // mapped, and a press in the batch that enters a window is lost.
+    void Click(QWidget* window, QWidget* target) override
     {
-        const auto found = Find(window);
-        if (!found)
-            throw std::runtime_error("the compositor shows no such window");
-        sway_.Click(found->client.x + at.x(), found->client.y + at.y());
+        const QPoint at = CentreOf(target);
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const std::optional<e2e::wayland::SwayWindow> found = Find(window);
+            if (!found)
+                throw std::runtime_error("the compositor shows no such window");
+            const int x = found->client.x + at.x();
+            const int y = found->client.y + at.y();
+            sway_.MovePointer(x, y);
+            for (int i = 0; i < 10 && !target->underMouse(); ++i) {
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (target->underMouse()) {
+                sway_.Click(x, y);
+                return;
+            }
+        }
+        throw std::runtime_error("the pointer never reached the control");
     }
     void Key(const char* key) override { sway_.Key(key); }
     void Resize(QWidget* window, ui::TSize client) override
@@ -331,7 +360,7 @@ public:
     void Click(WindowId window, int control) override
     {
         QWidget* widget = WidgetOf(window);
-        display_.Click(widget, CentreOf(ButtonOf(widget, control)));
+        display_.Click(widget, ButtonOf(widget, control));
     }
 
     void Press(WindowId window, Key key) override
@@ -341,7 +370,25 @@ public:
         display_.Key(KeyName(key));
     }
 
-    void Resize(WindowId window, ui::TSize client) override { display_.Resize(WidgetOf(window), client); }
+    // The user drags again when the window manager, still settling a new
+    // window, puts the old size back: the drag counts once the program has
+    // held the new size a moment.
+    void Resize(WindowId window, ui::TSize client) override
+    {
+        QWidget* widget = WidgetOf(window);
+        const QSize target(client.Width, client.Height);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            display_.Resize(widget, client);
+            int held = 0;
+            for (int i = 0; i < 50 && held < 10; ++i) {
+                Settle();
+                held = widget->size() == target ? held + 1 : 0;
+            }
+            if (held >= 10)
+                return;
+        }
+        throw std::runtime_error("the window did not keep the size it was dragged to");
+    }
     void CloseFromTitleBar(WindowId window) override { display_.Close(WidgetOf(window)); }
     WindowId ForeignWindow() override { return display_.ForeignWindow(); }
 
@@ -374,6 +421,13 @@ private:
         Dismissal how;
         std::function<void(const BoxSeen&)> seen;
     };
+    struct Busy {
+        explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
+        ~Busy() { flag_ = false; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+        bool& flag_;
+    };
     struct Dismissed {
         QPointer<QMessageBox> box;
         Dismissal how;
@@ -397,11 +451,19 @@ private:
     }
 
     // Keys go to the window with the keyboard focus: wait for it to be ours.
+    // A user whose box does not have it clicks on the box's text first.
     void AwaitActive(QWidget* window)
     {
-        const auto deadline = std::chrono::steady_clock::now() + Patience();
-        while (!window->isActiveWindow() && std::chrono::steady_clock::now() < deadline)
+        const auto start = std::chrono::steady_clock::now();
+        bool clicked = false;
+        while (!window->isActiveWindow() && std::chrono::steady_clock::now() - start < Patience()) {
             Settle();
+            QWidget* text = window->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (!clicked && text && std::chrono::steady_clock::now() - start > std::chrono::seconds(1)) {
+                display_.Click(window, text);
+                clicked = true;
+            }
+        }
         if (!window->isActiveWindow())
             throw std::runtime_error("the window never got the keyboard focus");
     }
@@ -414,9 +476,15 @@ private:
             if (!ticking_)
                 return;
             ScheduleTick();
+            // Acting on a box lets events through (a click waits for the
+            // pointer to arrive): a tick then is not one of its own, but
+            // while a watch looks at its box, it may show another.
+            if (busy_)
+                return;
             // Nothing may unwind through Qt's frames: a failure here ends
             // the box and is reported when the runner disarms.
             try {
+                const Busy busy(busy_);
                 Tick();
             } catch (const std::exception& error) {
                 failure_ = error.what();
@@ -468,7 +536,9 @@ private:
         if (seen.owner)
             seen.ownerDisabled = !WidgetOf(seen.owner)->isEnabled();
         const QPointer<QMessageBox> alive(box);
+        busy_ = false;
         watch.seen(seen);
+        busy_ = true;
         if (alive) {
             Dismiss(alive, watch.how);
             dismissed_.push_back({alive, watch.how, std::chrono::steady_clock::now(), 1});
@@ -515,7 +585,7 @@ private:
             }
             if (!ok)
                 throw std::runtime_error("the box has no OK button");
-            display_.Click(box, CentreOf(ok));
+            display_.Click(box, ok);
             break;
         }
         case Dismissal::Enter:
@@ -541,6 +611,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> waitingSince_;
     std::optional<std::chrono::steady_clock::time_point> onScreenSince_;
     std::vector<Dismissed> dismissed_;
+    bool busy_ = false;
 };
 
 void ParkOnLostCompositor(QtMsgType, const QMessageLogContext&, const QString& message)

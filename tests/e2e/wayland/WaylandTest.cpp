@@ -427,8 +427,11 @@ TEST(WaylandCompositorTest, ItsDeathEndsTheProgramWithExitCodeOne)
         else
             lines.insert(line);
     }
-    ASSERT_EQ(ends.size(), 1u) << app.CapturedStderr();
-    EXPECT_TRUE(ends[0].ends_with("sortdemo")) << "the program did not end itself: " << ends[0];
+    // Both of Qt's threads may reach the program's end before the process
+    // is gone; each must have come through the program's.
+    ASSERT_FALSE(ends.empty()) << app.CapturedStderr();
+    for (const std::string& end : ends)
+        EXPECT_TRUE(end.ends_with("sortdemo")) << "the program did not end itself: " << end;
     EXPECT_EQ(lines.size(), 1u) << app.CapturedStderr();
 }
 

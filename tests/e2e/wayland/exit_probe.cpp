@@ -8,9 +8,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
-extern "C" [[noreturn]] void _exit(int status)
+// Declared noreturn by <unistd.h> already.
+extern "C" void _exit(int status)
 {
     Dl_info caller{};
     const char* module = "?";
@@ -18,10 +20,16 @@ extern "C" [[noreturn]] void _exit(int status)
         const char* slash = std::strrchr(caller.dli_fname, '/');
         module = slash ? slash + 1 : caller.dli_fname;
     }
+    // One write, so that another thread's line cannot come in between.
     static constexpr char kPrefix[] = "exit_probe: _exit from ";
-    static_cast<void>(write(STDERR_FILENO, kPrefix, sizeof kPrefix - 1));
-    static_cast<void>(write(STDERR_FILENO, module, std::strlen(module)));
-    static_cast<void>(write(STDERR_FILENO, "\n", 1));
+    char line[256];
+    const std::size_t length = std::min(std::strlen(module), sizeof line - sizeof kPrefix - 1);
+    std::memcpy(line, kPrefix, sizeof kPrefix - 1);
+    std::memcpy(line + sizeof kPrefix - 1, module, length);
+    line[sizeof kPrefix - 1 + length] = '\n';
+    // Nothing to be done if standard error is gone.
+    const ssize_t written = write(STDERR_FILENO, line, sizeof kPrefix + length);
+    static_cast<void>(written);
     using Exit = void (*)(int);
     if (auto real = reinterpret_cast<Exit>(dlsym(RTLD_NEXT, "_exit")))
         real(status);

@@ -263,6 +263,20 @@ TEST(ButtonOnFakeBackend, ItsPeerGoesWhileTheButtonIsStillWhole)
     EXPECT_EQ(whole, (std::vector<bool>{true, true, true}));
 }
 
+// A failure handed on from a native callback is reported wherever the call
+// comes from, inside a catch block or not (a bare throw; outside one would
+// end the program).
+TEST_F(FormOnFakeBackend, AFailureHandedOnOutsideAHandlerIsReported)
+{
+    application.HandleException(form, std::make_exception_ptr(Exception("handed on")));
+    HandleEventException(form, std::make_exception_ptr(std::runtime_error("from an event")));
+    application.HandleException(form, nullptr);
+    ASSERT_EQ(Toolkit().Errors().size(), 3u);
+    EXPECT_EQ(Toolkit().Errors()[0].second, "handed on");
+    EXPECT_EQ(Toolkit().Errors()[1].second, "from an event");
+    EXPECT_EQ(Toolkit().Errors()[2].second, "");
+}
+
 TEST(FormWithoutToolkit, HasNoHandleAndMessageBoxAShowsNothing)
 {
     fake::SetFormResource("TSampleForm", kDescription);

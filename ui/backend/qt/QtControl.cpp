@@ -4,19 +4,26 @@
 
 namespace ui::qt {
 
-QtControlPeer::QtControlPeer(QtFormPeer& form, QWidget* widget) : widget_(widget)
+QtControlPeer::QtControlPeer(QtFormPeer& form, QWidget* widget) : form_(form), widget_(widget)
 {
-    form.AddControl(*widget);
+    form_.AddControl(*this);
 }
 
 QtControlPeer::~QtControlPeer()
 {
+    form_.RemoveControl(*this);
     delete widget_.data();
 }
 
 void QtControlPeer::SetBounds(const TRect& bounds)
 {
-    widget_->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+    bounds_ = bounds;
+    Place();
+}
+
+void QtControlPeer::Place()
+{
+    widget_->setGeometry(form_.Scale().ToLogical(bounds_));
 }
 
 void QtControlPeer::SetFocus()

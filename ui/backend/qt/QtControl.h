@@ -12,8 +12,8 @@ namespace ui::qt {
 class QtFormPeer;
 
 // What every control on a form's window has: a child widget placed in the
-// form's units (Qt's logical pixels scale with the screen by themselves),
-// with the window's font and palette.
+// form's units, scaled from its resolution to Qt's logical pixels (which
+// scale with the screen by themselves), with the window's font and palette.
 class QtControlPeer : public backend::ControlPeer {
 public:
     ~QtControlPeer() override;
@@ -24,13 +24,17 @@ public:
 
     void SetBounds(const TRect& bounds) override;
     void SetFocus() override;
+    // Places the widget at its bounds, at the form's resolution now.
+    void Place();
 
 protected:
     // `widget` is a new child of `form`'s window; it comes last in the tab order.
     QtControlPeer(QtFormPeer& form, QWidget* widget);
 
 private:
+    QtFormPeer& form_;
     QPointer<QWidget> widget_; // owned by the parent window too
+    TRect bounds_;
 };
 
 } // namespace ui::qt

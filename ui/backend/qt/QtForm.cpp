@@ -35,17 +35,46 @@ void ProvideProgramIcon()
 
 } // namespace
 
-QtFormWindow::QtFormWindow(backend::FormEvents& events)
+namespace {
+
+int MulDiv(int value, int numerator, int denominator)
+{
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator : -((-product + half) / denominator));
+}
+
+} // namespace
+
+int DesignScale::ToLogical(int value) const
+{
+    return MulDiv(value, 96, design);
+}
+
+int DesignScale::ToDesign(int value) const
+{
+    return MulDiv(value, design, 96);
+}
+
+QRect DesignScale::ToLogical(const TRect& bounds) const
+{
+    const int left = ToLogical(bounds.Left);
+    const int top = ToLogical(bounds.Top);
+    return {left, top, ToLogical(bounds.Left + bounds.Width) - left, ToLogical(bounds.Top + bounds.Height) - top};
+}
+
+QtFormWindow::QtFormWindow(backend::FormEvents& events, const DesignScale& scale)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                            Qt::WindowCloseButtonHint),
-      events_(events)
+      events_(events),
+      scale_(scale)
 {
 }
 
 void QtFormWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    events_.NativeResized({event->size().width(), event->size().height()});
+    events_.NativeResized({scale_.ToDesign(event->size().width()), scale_.ToDesign(event->size().height())});
 }
 
 void QtFormWindow::closeEvent(QCloseEvent* event)
@@ -55,15 +84,12 @@ void QtFormWindow::closeEvent(QCloseEvent* event)
     events_.NativeCloseRequested();
 }
 
-QtFormPeer::QtFormPeer(backend::FormEvents& events) : window_(new QtFormWindow(events))
+QtFormPeer::QtFormPeer(backend::FormEvents& events) : window_(std::make_unique<QtFormWindow>(events, scale_))
 {
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-QtFormPeer::~QtFormPeer()
-{
-    delete window_;
-}
+QtFormPeer::~QtFormPeer() = default;
 
 void QtFormPeer::SetCaption(const std::string& caption)
 {
@@ -72,7 +98,8 @@ void QtFormPeer::SetCaption(const std::string& caption)
 
 void QtFormPeer::SetClientSize(TSize size)
 {
-    window_->resize(size.Width, size.Height);
+    client_ = size;
+    window_->resize(scale_.ToLogical(size.Width), scale_.ToLogical(size.Height));
 }
 
 void QtFormPeer::SetColor(TColor color)
@@ -92,10 +119,20 @@ void QtFormPeer::SetFont(const TFont& font, int pixelsPerInch)
     palette.setColor(QPalette::WindowText, ToQColor(font.Color, palette));
     palette.setColor(QPalette::ButtonText, ToQColor(font.Color, palette));
     window_->setPalette(palette);
+    // The form's resolution is the unit of its sizes too.
+    const int design = pixelsPerInch > 0 ? pixelsPerInch : 96;
+    if (design != scale_.design) {
+        scale_.design = design;
+        SetClientSize(client_);
+        for (QtControlPeer* control : controls_)
+            control->Place();
+    }
 }
 
-void QtFormPeer::AddControl(QWidget& control)
+void QtFormPeer::AddControl(QtControlPeer& peer)
 {
+    controls_.push_back(&peer);
+    QWidget& control = *peer.Widget();
     if (lastInTabOrder_)
         QWidget::setTabOrder(lastInTabOrder_, &control);
     lastInTabOrder_ = &control;
@@ -104,6 +141,11 @@ void QtFormPeer::AddControl(QWidget& control)
     // before the window can map, for a size its bounds replace at once.
     if (window_->isVisible())
         control.show();
+}
+
+void QtFormPeer::RemoveControl(QtControlPeer& peer)
+{
+    std::erase(controls_, &peer);
 }
 
 void QtFormPeer::Show()

@@ -5,13 +5,28 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+#include <vector>
+
 namespace ui::qt {
+
+class QtControlPeer;
+
+// The form's units (pixels at its resolution) to Qt's logical pixels, 96 to
+// the inch, and back, rounded as MulDiv rounds; a rectangle by its edges.
+struct DesignScale {
+    int design = 96;
+
+    int ToLogical(int value) const;
+    int ToDesign(int value) const;
+    QRect ToLogical(const TRect& bounds) const;
+};
 
 // The top-level window of a form; its client area is the whole widget.
 class QtFormWindow final : public QWidget {
     Q_OBJECT // a class name of its own, which the accessibility factory meets first
 
-        public : explicit QtFormWindow(backend::FormEvents& events);
+        public : QtFormWindow(backend::FormEvents& events, const DesignScale& scale);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -19,6 +34,7 @@ protected:
 
 private:
     backend::FormEvents& events_;
+    const DesignScale& scale_;
 };
 
 class QtFormPeer final : public backend::FormPeer {
@@ -27,7 +43,7 @@ public:
     ~QtFormPeer() override;
 
     // The window's address: it names the window without making a native one.
-    backend::WindowId Id() const noexcept override { return reinterpret_cast<backend::WindowId>(window_); }
+    backend::WindowId Id() const noexcept override { return reinterpret_cast<backend::WindowId>(window_.get()); }
     void SetCaption(const std::string& caption) override;
     void SetClientSize(TSize size) override;
     void SetColor(TColor color) override;
@@ -35,12 +51,20 @@ public:
     void Show() override;
     void Hide() override;
 
-    QWidget* Window() const { return window_; }
-    // Kept by QtControlPeer: a new child of the window, last in the tab order.
-    void AddControl(QWidget& control);
+    QWidget* Window() const { return window_.get(); }
+    const DesignScale& Scale() const { return scale_; }
+    // Kept by QtControlPeer: a new child of the window, last in the tab
+    // order, until it goes.
+    void AddControl(QtControlPeer& control);
+    void RemoveControl(QtControlPeer& control);
 
 private:
-    QtFormWindow* window_; // deleted by the destructor, with its children
+    DesignScale scale_; // before the window, which reads it
+    TSize client_{};
+    std::vector<QtControlPeer*> controls_;
+    // Owned here, and its children with it: the controls' peers, which the
+    // layer frees first, delete their own widgets.
+    std::unique_ptr<QtFormWindow> window_;
     QPointer<QWidget> lastInTabOrder_;
     QString fontFamily_;
 };
