@@ -273,9 +273,8 @@ constexpr int kListedIconSizes[] = {16, 32, 48};
 
 bool HasListedSizes(const std::vector<int>& sizes)
 {
-    return std::all_of(std::begin(kListedIconSizes), std::end(kListedIconSizes), [&](int size) {
-        return std::find(sizes.begin(), sizes.end(), size) != sizes.end();
-    });
+    return std::all_of(std::begin(kListedIconSizes), std::end(kListedIconSizes),
+                       [&](int size) { return std::find(sizes.begin(), sizes.end(), size) != sizes.end(); });
 }
 
 TEST_F(SortDemoTest, MainWindowShowsTheProgramsIcon)

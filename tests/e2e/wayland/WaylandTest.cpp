@@ -425,7 +425,7 @@ TEST(WaylandCompositorTest, ItsDeathEndsTheProgramWithExitCodeOne)
 #ifdef SORTDEMO_WAYLAND_FOREIGN_SETPRIV
         // The build machine's setpriv says that its loader left the probe out.
         if (line.starts_with("ERROR: ld.so: object ") && line.ends_with("from LD_PRELOAD cannot be preloaded "
-                                                                         "(cannot open shared object file): ignored."))
+                                                                        "(cannot open shared object file): ignored."))
             continue;
 #endif
         if (line.starts_with("exit_probe: "))
