@@ -35,10 +35,9 @@ struct Program {
 };
 
 std::optional<double> StartOnce(e2e::wayland::SwaySession& sway, e2e::wayland::WindowEvents& events,
-                                 const Program& program)
+                                const Program& program)
 {
-    const std::vector<std::string> environment =
-        e2e::WithVariables(sway.ClientEnvironment(), program.environment);
+    const std::vector<std::string> environment = e2e::WithVariables(sway.ClientEnvironment(), program.environment);
     const auto started = std::chrono::steady_clock::now();
     e2e::ChildProcess child(e2e::SpawnOptions{sway.AsClientUser({program.path}), environment, {}, false, -1});
     const std::optional<std::chrono::steady_clock::time_point> mapped =

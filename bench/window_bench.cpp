@@ -619,16 +619,10 @@ int Main(int argc, char** argv)
         const std::string* other;
     };
     const Architecture architectures[] = {
-        {false, "64-bit", "wine64", OnWineCpu(o, {o.wine}), o.wineprefix, &o.winOurs, &o.winBareLike, &o.winBare, &o.winOther},
-        {true,
-         "32-bit",
-         "32-bit wine",
-         OnWineCpu(o, {"/bin/bash", o.wine32Script}),
-         o.wineprefix32,
-         &o.win32Ours,
-         &o.win32BareLike,
-         &o.win32Bare,
-         &o.win32Other},
+        {false, "64-bit", "wine64", OnWineCpu(o, {o.wine}), o.wineprefix, &o.winOurs, &o.winBareLike, &o.winBare,
+         &o.winOther},
+        {true, "32-bit", "32-bit wine", OnWineCpu(o, {"/bin/bash", o.wine32Script}), o.wineprefix32, &o.win32Ours,
+         &o.win32BareLike, &o.win32Bare, &o.win32Other},
     };
     for (const Architecture& a : architectures) {
         std::string skip = WindowsSkipReason(o, a.is32);

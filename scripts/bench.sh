@@ -24,6 +24,7 @@ bash scripts/install-deps.sh bench
 source scripts/lib/private-x.sh
 source scripts/lib/x11-windows.sh
 source scripts/lib/wine-prefix.sh
+source scripts/lib/bench-counts.sh
 
 if ! grep -q SORTDEMO_BENCH CMakeLists.txt; then
   echo "The top-level CMakeLists.txt has no SORTDEMO_BENCH option adding bench/." >&2
@@ -96,56 +97,6 @@ echo "Instructions run (callgrind) from the program's first instruction until it
 echo "window, and from the Sort array click's handler being called until the box is asked to map. Not targets:"
 echo "they explain the times below, which the machine's other work can stretch."
 echo
-# Waits until the process has used no CPU for a second (at most a minute).
-wait_idle() {
-  local before after
-  for _ in $(seq 60); do
-    before=$(awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null) || return
-    sleep 1
-    after=$(awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null) || return
-    [ "$before" = "$after" ] && return
-  done
-}
-# work_counts PROGRAM: "to-map to-box", each a count or n/a.
-work_counts() {
-  local name
-  name=$(basename "$1")
-  local map_out=$logs/callgrind.map.$name box_out=$logs/callgrind.box.$name
-  rm -f "$map_out"* "$box_out"*
-  export QT_QPA_PLATFORM=xcb
-  # Until the first map: a dump just before the first xcb_map_window.
-  valgrind --tool=callgrind --callgrind-out-file="$map_out" --dump-before=xcb_map_window "$1" \
-    >"$map_out.log" 2>&1 &
-  local pid=$!
-  wait_for_file "$map_out.1" "$pid"
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  # Press to box: collected only inside the clicked signal, whose handler
-  # shows the box; the dump before the box's map ends the count.
-  valgrind --tool=callgrind --callgrind-out-file="$box_out" --toggle-collect='QAbstractButton::clicked*' \
-    --dump-before=xcb_map_window "$1" >"$box_out.log" 2>&1 &
-  pid=$!
-  wait_for_file "$box_out.1" "$pid"
-  wait_idle "$pid"
-  local window
-  if window=$(main_window); then
-    click_button "$window" btnSoftArray
-    wait_for_file "$box_out.2" "$pid"
-  fi
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  unset QT_QPA_PLATFORM
-  echo "$(totals "$map_out.1") $(totals "$box_out.2")"
-}
-wait_for_file() { # wait_for_file FILE PID: until callgrind has written FILE, or PID is gone (2 minutes at most)
-  for _ in $(seq 1200); do
-    [ -s "$1" ] && grep -q '^totals:' "$1" && return
-    kill -0 "$2" 2>/dev/null || return
-    sleep 0.1
-  done
-}
-totals() { [ -f "$1" ] && awk '/^totals:/ { found = 1; print $2 } END { if (!found) print "n/a" }' "$1" || echo n/a; }
-ratio() { awk -v o="$1" -v b="$2" 'BEGIN { if (o + 0 > 0 && b + 0 > 0) printf "%.2fx", o / b; else print "n/a" }'; }
 if [ -n "$x_up" ]; then
   read -r ours_map ours_box < <(work_counts "$build/app/sortdemo")
   read -r bare_map bare_box < <(work_counts "$bin/bare_qt")

@@ -18,6 +18,21 @@
 #   install-deps.sh bench   what scripts/bench.sh takes; the Windows side's
 #                           packages too when they can be had (it is skipped
 #                           without them)
+#   install-deps.sh arm64   on amd64, what the arm64 lane (scripts/test-arm64.sh)
+#                           takes on the machine itself: the user-mode
+#                           emulator and what makes roots of its own; the
+#                           machine's package architectures do not change
+#   install-deps.sh arm64-cross
+#                           in the arm64 lane's build root only (it adds arm64
+#                           to dpkg's architectures, which it refuses to do
+#                           outside a root of its own): the cross compiler, the
+#                           arm64 libraries, and the test tools for the build's
+#                           own architecture
+# The machine's architecture picks what it can do (dpkg --print-architecture):
+# on amd64, everything; elsewhere (arm64, say), wine runs no x86 Windows
+# program and no arm64 lane is needed (the linux preset is arm64 itself), so
+# "all" leaves out wine and the private 32-bit wine and the arm64 lane's
+# emulator, and "windows" installs what builds the Windows programs alone.
 set -euo pipefail
 
 # python3 draws the icons at build time
@@ -57,12 +72,36 @@ fresh_roots=(mmdebstrap)
 # the web page (emscripten) and its tests in headless chromium, served by
 # nginx as the page is deployed (started by the tests, never as a service)
 web=(cmake ninja-build g++ python3 emscripten chromium fonts-dejavu-core nginx)
+# the arm64 lane on the machine: the emulator that runs arm64 programs
+# (registered by the lane itself), mmdebstrap with arch-test for its roots, and a
+# private X server where the installed program shows its window
+arm64_lane=(qemu-user-static arch-test mmdebstrap file "${no_display[@]}")
+# in the arm64 lane's build root: the cross compiler, Qt's host tools and their
+# CMake files (moc, rcc, uic run on the build machine), the emulator for
+# ctest, and what the tests run beside the program on the build machine's
+# own architecture (X and Wayland servers, the bus, the package's checks);
+# readelf reads arm64 files as well
+arm64_cross_host=(cmake ninja-build pkg-config python3 g++ g++-aarch64-linux-gnu qt6-base-dev qt6-base-dev-tools
+  libwayland-bin wayland-protocols nlohmann-json3-dev qemu-user-static xvfb xauth xdotool openbox imagemagick
+  x11-utils sway wtype grim dbus-daemon dbus-bin at-spi2-core fonts-dejavu-core fonts-wine "${debian_package[@]}")
+# ... and the arm64 libraries the program and its tests link with, and
+# valgrind for arm64 (memcheck runs emulated, as the program does)
+arm64_cross_target=(qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev qt6-wayland libgtest-dev
+  libx11-dev libxdo-dev libatspi2.0-dev valgrind)
+
+machine_arch=$(dpkg --print-architecture)
+if [ "$machine_arch" != amd64 ]; then
+  # No x86 code runs here: wine would install but start no Windows program.
+  windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 python3-pefile msitools wixl python3-olefile)
+  bench_windows=()
+  arm64_lane=()
+fi
 
 optional=()
 case "${1:-all}" in
   all)
     packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}" "${wayland_tests[@]}" "${a11y_tests[@]}" "${sanitizers[@]}"
-      "${debian_package[@]}" "${windows[@]}" "${web[@]}" "${fresh_roots[@]}")
+      "${debian_package[@]}" "${windows[@]}" "${web[@]}" "${fresh_roots[@]}" "${arm64_lane[@]}")
     ;;
   run) packages=("${build[@]}" "${qt[@]}" "${no_display[@]}") ;;
   deb) packages=("${build[@]}" "${qt[@]}" "${deb_build[@]}") ;;
@@ -76,8 +115,26 @@ case "${1:-all}" in
     packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}" "${bench[@]}")
     optional=("${bench_windows[@]}")
     ;;
+  arm64)
+    [ "$machine_arch" = amd64 ] || {
+      echo "the arm64 lane cross-builds on amd64; on $machine_arch the linux preset is the native build" >&2
+      exit 2
+    }
+    packages=("${arm64_lane[@]}")
+    ;;
+  arm64-cross)
+    if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+      if [ -z "${SORTDEMO_IN_FRESH_ROOT:-}" ]; then
+        echo "install-deps.sh arm64-cross adds arm64 to dpkg's architectures: run it in a root of its own" >&2
+        echo "(scripts/test-arm64.sh makes one), not on this machine" >&2
+        exit 2
+      fi
+      dpkg --add-architecture arm64
+    fi
+    packages=("${arm64_cross_host[@]}" "${arm64_cross_target[@]/%/:arm64}")
+    ;;
   *)
-    echo "usage: $0 [all|run|linux|deb|windows|bench|web]" >&2
+    echo "usage: $0 [all|run|linux|deb|windows|bench|web|arm64|arm64-cross]" >&2
     exit 2
     ;;
 esac
@@ -149,5 +206,11 @@ if [[ " ${packages[*]} " == *" clang "* ]]; then
 fi
 
 case "${1:-all}" in
-  all | windows) bash "$(dirname "$0")/lib/wine32-prepare.sh" ;;
+  all | windows)
+    if [ "$machine_arch" = amd64 ]; then
+      bash "$(dirname "$0")/lib/wine32-prepare.sh"
+    else
+      echo "install-deps.sh: on $machine_arch no wine runs the Windows programs: no private 32-bit wine"
+    fi
+    ;;
 esac

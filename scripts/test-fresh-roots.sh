@@ -29,6 +29,8 @@ releases=("$@")
 [ ${#releases[@]} -ne 0 ] || releases=(bookworm trixie)
 linux_tests=" ${FRESH_ROOTS_LINUX_TESTS:-trixie} "
 windows_tests=" ${FRESH_ROOTS_WINDOWS_TESTS:-trixie} "
+# wine runs Windows programs of the machine's own processor only.
+[ "$(dpkg --print-architecture)" = amd64 ] || windows_tests=" ${FRESH_ROOTS_WINDOWS_TESTS:-} "
 windows_lanes=${FRESH_ROOTS_WINDOWS_LANES:-64 32}
 out=$PWD/build/fresh-roots
 clone="/root/Sort Demo"

@@ -52,10 +52,18 @@ echo "== Linux tests under AddressSanitizer and UndefinedBehaviorSanitizer, and 
 ctest --preset asan
 
 echo "== Windows tests"
-bash scripts/test-windows.sh
+if [ "$(dpkg --print-architecture)" = amd64 ]; then
+  bash scripts/test-windows.sh
+else
+  # wine runs Windows programs of the machine's own processor only.
+  echo "== (on $(dpkg --print-architecture) no wine runs the x86 Windows programs: they are built above, not run)"
+fi
 
 echo "== Web tests"
 bash scripts/test-web.sh
+
+echo "== arm64: the Linux program cross-built, every Linux test and the package under emulation"
+bash scripts/test-arm64.sh
 
 if [ -n "$fresh_pid" ]; then
   echo "== The fresh roots (started beside the other lanes)"

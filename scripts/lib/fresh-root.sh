@@ -1,12 +1,18 @@
 # Sourced by the scripts that try the project on a machine that starts with
 # nothing: a minimal Debian root (mmdebstrap's minbase, and git), made from
 # the archive that this machine's apt sources name, and commands run in it.
-#   fresh_root_make <suite> <dir>    a new minimal root of the Debian release
-#                                    <suite> (bookworm, trixie) in <dir>
+#   fresh_root_make <suite> <dir> [arch]
+#                                    a new minimal root of the Debian release
+#                                    <suite> (bookworm, trixie) in <dir>, of
+#                                    dpkg's architecture <arch> (default the
+#                                    machine's; another one needs its emulator
+#                                    registered: scripts/lib/arm64-emulator.sh)
 #   fresh_root_run <dir> <cmd...>    runs a command as root inside, with no
 #                                    display and a clean environment (but
 #                                    SORTDEMO_IN_FRESH_ROOT=1); every process
-#                                    it started ends with it
+#                                    it started ends with it. Folders of the
+#                                    machine named in FRESH_ROOT_BIND (one a
+#                                    line) are seen at the same paths inside
 #   fresh_root_clone <dir> <path>    a clone of this repository's HEAD at
 #                                    <path> inside the root
 #   fresh_root_remove <dir>          takes the root away
@@ -31,18 +37,20 @@ fresh_root_sources() {
 }
 
 fresh_root_make() {
-  local suite=$1 dir=$2 sources base
+  local suite=$1 dir=$2 arch=${3:-$(dpkg --print-architecture)} sources base name
   sources=$(fresh_root_sources "$suite")
   if [ -z "$sources" ]; then
     echo "fresh root: this machine's apt sources name no Debian archive" >&2
     return 1
   fi
-  base=$fresh_root_cache/$suite-$(printf '%s' "$sources" | sha256sum | cut -c1-12).tar
+  name=$suite
+  [ "$arch" = "$(dpkg --print-architecture)" ] || name=$suite-$arch
+  base=$fresh_root_cache/$name-$(printf '%s' "$sources" | sha256sum | cut -c1-12).tar
   mkdir -p "$fresh_root_cache"
   if [ -z "$(find "$base" -mtime -7 2>/dev/null)" ]; then
-    echo "fresh root: making the base root of $suite (mmdebstrap, minbase and git)"
-    mmdebstrap --quiet --format=tar --variant=minbase --include=git --skip=cleanup/apt/lists \
-      "$suite" "$base.new" - <<<"$sources" && mv "$base.new" "$base" || {
+    echo "fresh root: making the base root of $suite for $arch (mmdebstrap, minbase and git)"
+    mmdebstrap --quiet --format=tar --variant=minbase --architectures="$arch" --include=git \
+      --skip=cleanup/apt/lists "$suite" "$base.new" - <<<"$sources" && mv "$base.new" "$base" || {
       rm -f "$base.new"
       return 1
     }
@@ -86,6 +94,11 @@ fresh_root_run() {
     mount --rbind /dev "$dir/dev"
     mount -t tmpfs -o mode=1777 tmpfs "$dir/dev/shm"
     mount -t tmpfs -o mode=755 tmpfs "$dir/run"
+    while IFS= read -r bind; do
+      [ -n "$bind" ] || continue
+      mkdir -p "$dir$bind"
+      mount --bind "$bind" "$dir$bind"
+    done <<<"${FRESH_ROOT_BIND:-}"
     cd "$dir"
     mkdir -p .host
     pivot_root . .host

@@ -128,10 +128,10 @@ struct ExpectFont {
     bool underline = false;
 };
 
-using Step = std::variant<Show, SetCaption, SetClientSize, SetColor, SetFont, SetControlCaption, SetControlBounds,
-                          ShowBox, Click, Press, Resize, CloseFromTitleBar, ExpectErrorFrom, ExpectTitle,
-                          ExpectClientSize, ExpectVisible, ExpectControl, ExpectFocus, ExpectClicks,
-                          ExpectBackground, ExpectFont>;
+using Step =
+    std::variant<Show, SetCaption, SetClientSize, SetColor, SetFont, SetControlCaption, SetControlBounds, ShowBox,
+                 Click, Press, Resize, CloseFromTitleBar, ExpectErrorFrom, ExpectTitle, ExpectClientSize, ExpectVisible,
+                 ExpectControl, ExpectFocus, ExpectClicks, ExpectBackground, ExpectFont>;
 
 struct Case {
     std::string name;

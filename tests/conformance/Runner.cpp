@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -27,8 +27,7 @@ namespace {
 // The case's form: its buttons' handlers count clicks or fail.
 class TCaseForm : public ui::TForm {
 public:
-    TCaseForm(ui::TComponent* owner, std::string_view description)
-        : TForm(owner, "TCaseForm", Methods(), description)
+    TCaseForm(ui::TComponent* owner, std::string_view description) : TForm(owner, "TCaseForm", Methods(), description)
     {
     }
 
@@ -83,10 +82,7 @@ constexpr WindowId kBadHandle = 0x7FFF0001;
 
 class CasePlayer {
 public:
-    CasePlayer(Driver& driver, const Case& testCase, TCaseForm& form)
-        : driver_(driver), case_(testCase), form_(form)
-    {
-    }
+    CasePlayer(Driver& driver, const Case& testCase, TCaseForm& form) : driver_(driver), case_(testCase), form_(form) {}
 
     const std::vector<std::string>& Faults() const { return faults_; }
 

@@ -8,13 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
-#include <cstdio>
 
 namespace e2e {
 namespace {
@@ -62,9 +62,9 @@ AccessibilityBus::AccessibilityBus(const std::string& logDirectory) : directory_
     // Everything the session's services keep goes into our folder; settings
     // stay in memory.
     const std::vector<std::string> environment =
-        WithVariables(ChildEnvironment(std::nullopt), {"HOME=" + directory, "XDG_RUNTIME_DIR=" + directory,
-                                              "XDG_CONFIG_HOME=" + directory, "XDG_CACHE_HOME=" + directory,
-                                              "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"});
+        WithVariables(ChildEnvironment(std::nullopt),
+                      {"HOME=" + directory, "XDG_RUNTIME_DIR=" + directory, "XDG_CONFIG_HOME=" + directory,
+                       "XDG_CACHE_HOME=" + directory, "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"});
     ReadyPipe address;
     daemon_.emplace(SpawnOptions{{"dbus-daemon", "--session", "--nofork", "--nopidfile",
                                   "--print-address=" + std::to_string(address.WriteEnd())},
@@ -94,7 +94,8 @@ AccessibilityBus::~AccessibilityBus()
     // at-spi-bus-launcher, its bus and the registry, orphaned by now or soon.
     for (int round = 0; round < 50; ++round) {
         std::vector<pid_t> left = Children();
-        std::erase_if(left, [this](pid_t pid) { return std::find(others_.begin(), others_.end(), pid) != others_.end(); });
+        std::erase_if(left,
+                      [this](pid_t pid) { return std::find(others_.begin(), others_.end(), pid) != others_.end(); });
         if (left.empty())
             break;
         for (pid_t pid : left)

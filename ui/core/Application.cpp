@@ -7,7 +7,7 @@
 
 namespace ui {
 
-TApplication* Application = nullptr;
+TApplication* Application = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) application object
 
 namespace {
 
@@ -77,7 +77,7 @@ void TApplication::ShowException(const Exception* E)
         WriteErrorLine(title_, message);
 }
 
-void TApplication::HandleException(TObject*, std::exception_ptr error) noexcept
+void TApplication::HandleException(TObject*, const std::exception_ptr& error) noexcept
 {
     try {
         try {
@@ -99,10 +99,10 @@ void TApplication::HandleException(TObject*, std::exception_ptr error) noexcept
     }
 }
 
-void HandleEventException(TObject* Sender, std::exception_ptr error) noexcept
+void HandleEventException(TObject* Sender, const std::exception_ptr& error) noexcept
 {
     if (Application) {
-        Application->HandleException(Sender, std::move(error));
+        Application->HandleException(Sender, error);
         return;
     }
     try {

@@ -18,6 +18,8 @@ class TApplication : public TComponent {
 public:
     TApplication();
     ~TApplication() override;
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
 
     // Opens the window toolkit. Throws Exception when it cannot, for
     // example when there is no display.
@@ -51,7 +53,7 @@ public:
     void ShowException(const Exception* E);
     // Reports `error` (null: an error that says nothing more); the message
     // loop goes on. Callable anywhere, in a handler or not.
-    void HandleException(TObject* Sender, std::exception_ptr error) noexcept;
+    void HandleException(TObject* Sender, const std::exception_ptr& error) noexcept;
 
     TForm* MainForm() const { return mainForm_; }
     const std::string& Title() const { return title_; }
@@ -65,10 +67,10 @@ private:
 };
 
 // The one application object, while it exists.
-extern TApplication* Application;
+extern TApplication* Application; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) application object
 
 // Reports `error`, raised in an event of `Sender`: through the application
 // object, or on standard error without one.
-void HandleEventException(TObject* Sender, std::exception_ptr error) noexcept;
+void HandleEventException(TObject* Sender, const std::exception_ptr& error) noexcept;
 
 } // namespace ui

@@ -10,6 +10,8 @@ class TButton : public TControl, private backend::ButtonEvents {
 public:
     explicit TButton(TComponent* owner) : TControl(owner) {}
     ~TButton() override;
+    TButton(const TButton&) = delete;
+    TButton& operator=(const TButton&) = delete;
 
     TNotifyEvent OnClick;
 

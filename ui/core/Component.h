@@ -25,6 +25,8 @@ class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* owner) : owner_(owner) {}
     ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
 
     // Creates a component owned by `owner`; the owner frees it.
     template <class T, class... Args> static T* Create(TComponent& owner, Args&&... args)

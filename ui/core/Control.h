@@ -20,6 +20,8 @@ class TControl : public TComponent {
 public:
     explicit TControl(TComponent* owner) : TComponent(owner) {}
     ~TControl() override;
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
 
     int Left() const { return bounds_.Left; }
     int Top() const { return bounds_.Top; }

@@ -175,7 +175,7 @@ void TForm::NativeCloseRequested() noexcept
 
 void TForm::NativeFailed(std::exception_ptr error) noexcept
 {
-    HandleEventException(this, std::move(error));
+    HandleEventException(this, error);
 }
 
 } // namespace ui

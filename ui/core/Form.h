@@ -37,6 +37,8 @@ public:
     // Builds the form from `description` text instead of the compiled one.
     TForm(TComponent* owner, std::string className, const TMethodTable& methods, std::string_view description);
     ~TForm() override;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
 
     const std::string& ClassName() const { return className_; }
 

@@ -13,8 +13,11 @@
 
 extern "C" {
 
-// Read in every protected function's prologue and epilogue.
+// Read in every protected function's prologue and epilogue. The line keeps its
+// suppression's reason on it.
+// clang-format off
 std::uintptr_t __stack_chk_guard = 0; // NOLINT(bugprone-reserved-identifier,cppcoreguidelines-avoid-non-const-global-variables) the name and type GCC's protector reads
+// clang-format on
 
 // Called by a protected function whose canary was overwritten: the stack
 // is no longer to be trusted, so nothing of the program runs on.

@@ -296,8 +296,8 @@ int main()
     if (known) {
         const AtDpi& atSystem = main_form::At(systemDpi);
         auto* unshown = ui::TComponent::Create<ui::TForm>(application, "TForm", noHandlers, designedAt144);
-        const std::string label = "designed at 144, its window asked for before it shows, at " +
-                                  std::to_string(systemDpi) + " dpi";
+        const std::string label =
+            "designed at 144, its window asked for before it shows, at " + std::to_string(systemDpi) + " dpi";
         const HWND window = unshown->Handle();
         report.Check(window && !::IsWindowVisible(window), label + ": a hidden window");
         const SIZE client = ClientSizeOf(window);

@@ -14,11 +14,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
-#include <QRawFont>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRawFont>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>

@@ -78,8 +78,8 @@ public:
         std::vector<ControlSeen> controls;
         for (const std::string& line : Split(Call("controls\t" + Id(window)), '\n')) {
             const std::vector<std::string> f = Split(line, '\t');
-            controls.push_back({f.at(0), {Number(f.at(1)), Number(f.at(2)), Number(f.at(3)), Number(f.at(4))},
-                                f.at(5) == "1"});
+            controls.push_back(
+                {f.at(0), {Number(f.at(1)), Number(f.at(2)), Number(f.at(3)), Number(f.at(4))}, f.at(5) == "1"});
         }
         return controls;
     }
@@ -110,7 +110,10 @@ public:
 
     void Press(WindowId window, Key key) override
     {
-        const char* name = key == Key::Space ? "Space" : key == Key::Enter ? "Enter" : key == Key::Escape ? "Escape" : "Tab";
+        const char* name = key == Key::Space    ? "Space"
+                           : key == Key::Enter  ? "Enter"
+                           : key == Key::Escape ? "Escape"
+                                                : "Tab";
         Act("press\t" + Id(window) + "\t" + name);
     }
 

@@ -259,14 +259,43 @@ int Difference(const IconImage& a, const IconImage& b)
     return worst;
 }
 
+// The sizes of the pictures in `icons`.
+std::vector<int> IconSizes(const std::vector<IconImage>& icons)
+{
+    std::vector<int> sizes;
+    for (const IconImage& icon : icons)
+        sizes.push_back(icon.width);
+    return sizes;
+}
+
+// A window list's and a switcher's sizes, which the program's icon carries.
+constexpr int kListedIconSizes[] = {16, 32, 48};
+
+bool HasListedSizes(const std::vector<int>& sizes)
+{
+    return std::all_of(std::begin(kListedIconSizes), std::end(kListedIconSizes),
+                       [&](int size) { return std::find(sizes.begin(), sizes.end(), size) != sizes.end(); });
+}
+
 TEST_F(SortDemoTest, MainWindowShowsTheProgramsIcon)
 {
-    const std::vector<IconImage> icons = Screen().Icons(main_);
+    // The program sets its icon once the window is on its way to the screen,
+    // not before it maps. Meanwhile a window manager may put a picture of its
+    // own on a window that maps without one: openbox writes its default icon,
+    // one picture of 48 x 48, into _NET_WM_ICON, and the program's replaces
+    // it a moment later (on a slow machine, after the window has the focus).
+    // So the test waits for the program's sizes to arrive.
+    std::vector<IconImage> icons;
+    WaitUntil(
+        [&] {
+            icons = Screen().Icons(main_);
+            return HasListedSizes(IconSizes(icons));
+        },
+        kUiTimeout);
     ASSERT_FALSE(icons.empty()) << "the window has no _NET_WM_ICON";
-    std::vector<int> sizes;
+    const std::vector<int> sizes = IconSizes(icons);
     for (const IconImage& icon : icons) {
         SCOPED_TRACE(std::to_string(icon.width) + "x" + std::to_string(icon.height));
-        sizes.push_back(icon.width);
         // The same picture as the package installs in the icon theme.
         const std::filesystem::path packaged = std::filesystem::path(SORTDEMO_E2E_PACKAGED_ICONS) /
                                                std::to_string(icon.width) / "org.sortdemo.SortDemo.png";
@@ -276,8 +305,7 @@ TEST_F(SortDemoTest, MainWindowShowsTheProgramsIcon)
         ASSERT_TRUE(picture) << "cannot read " << packaged;
         EXPECT_LE(Difference(icon, *picture), 2);
     }
-    // A window list's and a switcher's sizes.
-    for (int size : {16, 32, 48})
+    for (int size : kListedIconSizes)
         EXPECT_NE(std::find(sizes.begin(), sizes.end(), size), sizes.end()) << size << " px";
     Click(kOk);
     EXPECT_TRUE(ExitsWith(0));

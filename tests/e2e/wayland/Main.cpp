@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "WaylandContext.h"
 #include "tests/support/EndToEndMain.h"
 #include "tests/support/SwaySession.h"
-#include "WaylandContext.h"
 
 namespace e2e::wayland {
 namespace {

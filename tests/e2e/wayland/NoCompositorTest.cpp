@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "WaylandContext.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SwaySession.h"
-#include "WaylandContext.h"
 
 #include <sys/wait.h>
 
@@ -45,7 +45,10 @@ TEST_P(UnreachableTest, PrintsOneLineAndExitsWithOne)
 {
     SwaySession& desktop = *Context().session;
     ChildProcess app(SpawnOptions{desktop.AsClientUser({Context().sortdemo}),
-                                  WithVariables(desktop.ClientEnvironment(), GetParam().environment), {}, true, -1});
+                                  WithVariables(desktop.ClientEnvironment(), GetParam().environment),
+                                  {},
+                                  true,
+                                  -1});
     const std::optional<int> status = app.WaitForExit(10s);
     ASSERT_TRUE(status) << "sortdemo still runs";
     EXPECT_FALSE(WIFSIGNALED(*status)) << DescribeWaitStatus(*status);
@@ -58,7 +61,9 @@ TEST_P(UnreachableTest, PrintsOneLineAndExitsWithOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, UnreachableTest, ::testing::ValuesIn(kUnreachables),
-                         [](const ::testing::TestParamInfo<Unreachable>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Unreachable>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace e2e::wayland

@@ -422,6 +422,12 @@ TEST(WaylandCompositorTest, ItsDeathEndsTheProgramWithExitCodeOne)
     std::set<std::string> lines;
     std::vector<std::string> ends;
     for (std::string line; std::getline(err, line);) {
+#ifdef SORTDEMO_WAYLAND_FOREIGN_SETPRIV
+        // The build machine's setpriv says that its loader left the probe out.
+        if (line.starts_with("ERROR: ld.so: object ") && line.ends_with("from LD_PRELOAD cannot be preloaded "
+                                                                        "(cannot open shared object file): ignored."))
+            continue;
+#endif
         if (line.starts_with("exit_probe: "))
             ends.push_back(line);
         else

@@ -36,8 +36,8 @@ public:
             return false;
         const std::vector<HWND> children = ChildrenOf(main_);
         if (children.size() != kControlCount)
-            return report_.Check(false, label + ": the window has " + std::to_string(kControlCount) + " children, not " +
-                                            std::to_string(children.size()));
+            return report_.Check(false, label + ": the window has " + std::to_string(kControlCount) +
+                                            " children, not " + std::to_string(children.size()));
         for (std::size_t i = 0; i < children.size(); ++i)
             children_[i] = children[i];
         return true;
@@ -59,8 +59,8 @@ public:
             const RECT& expected = layout_.controls[i];
             const HWND button = children_[i];
             const main_form::Control& control = main_form::kControls[i];
-            const std::string name = std::string(main_form::KindName(control.kind)) + " " + std::to_string(i + 1) +
-                                     " \"" + caption + "\"";
+            const std::string name =
+                std::string(main_form::KindName(control.kind)) + " " + std::to_string(i + 1) + " \"" + caption + "\"";
             const LONG buttonStyle = StyleOf(button);
             const LONG type = buttonStyle & BS_TYPEMASK;
             switch (control.kind) {

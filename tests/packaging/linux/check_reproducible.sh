@@ -12,19 +12,21 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 epoch=$(git log -1 --format=%ct)
 
+# The build's preset is its folder's name (build/linux, build/linux-arm64).
+preset=$(basename "$build")
 copy_sources "$copy"
-(cd "$copy" && cmake --preset linux -DSORTDEMO_TESTS=OFF >/dev/null &&
-  cmake --build --preset linux --target sortdemo sortdemo_package_files >/dev/null)
+(cd "$copy" && cmake --preset "$preset" -DSORTDEMO_TESTS=OFF >/dev/null &&
+  cmake --build --preset "$preset" --target sortdemo sortdemo_package_files >/dev/null)
 (cd "$build" && SOURCE_DATE_EPOCH=$epoch cpack -G DEB -B "$work/first" >/dev/null)
-(cd "$copy/build/linux" && SOURCE_DATE_EPOCH=$epoch cpack -G DEB -B "$work/second" >/dev/null)
+(cd "$copy/build/$preset" && SOURCE_DATE_EPOCH=$epoch cpack -G DEB -B "$work/second" >/dev/null)
 first=$(ls "$work"/first/sortdemo_*.deb)
 second=$(ls "$work"/second/sortdemo_*.deb)
 
 failed=0
 if cmp -s "$first" "$second"; then
-  echo "ok   $(basename "$first") from $copy/build/linux is the one from $1, byte for byte"
+  echo "ok   $(basename "$first") from $copy/build/$preset is the one from $1, byte for byte"
 else
-  echo "FAIL $(basename "$first") from $copy/build/linux differs from the one from $1"
+  echo "FAIL $(basename "$first") from $copy/build/$preset differs from the one from $1"
   # Which file in it.
   for deb in "$first" "$second"; do
     dpkg-deb -R "$deb" "$deb.files"

@@ -14,9 +14,17 @@ namespace {
 
 // The fake's own state, which tests set up and read; a real platform's
 // counterpart is the display and the program's resources.
-FakeToolkit* openToolkit = nullptr;
-std::optional<std::string> failNextOpen;
-std::function<void(FakeToolkit&)> onNextOpen;
+struct FakeState {
+    FakeToolkit* openToolkit = nullptr;
+    std::optional<std::string> failNextOpen;
+    std::function<void(FakeToolkit&)> onNextOpen;
+};
+
+FakeState& State()
+{
+    static FakeState state;
+    return state;
+}
 
 std::map<std::string, std::string, std::less<>>& Resources()
 {
@@ -41,8 +49,8 @@ FakeControl::FakeControl(FakeForm& form) : form_(form)
 
 FakeControl::~FakeControl()
 {
-    if (openToolkit && openToolkit->WhileControlDestroyed)
-        openToolkit->WhileControlDestroyed(*this);
+    if (State().openToolkit && State().openToolkit->WhileControlDestroyed)
+        State().openToolkit->WhileControlDestroyed(*this);
     std::erase(form_.controls_, this);
     if (form_.focused_ == this)
         form_.focused_ = nullptr;
@@ -70,8 +78,8 @@ bool FakeButton::Click()
 FakeForm::FakeForm(backend::FormEvents& events, const backend::FormOptions& options)
     : events_(events), options_(options)
 {
-    if (openToolkit)
-        openToolkit->forms_.push_back(this);
+    if (State().openToolkit)
+        State().openToolkit->forms_.push_back(this);
 }
 
 FakeForm::~FakeForm()
@@ -82,8 +90,8 @@ FakeForm::~FakeForm()
         std::fputs("fake back end: a form window was freed before its controls\n", stderr);
         std::abort();
     }
-    if (openToolkit)
-        std::erase(openToolkit->forms_, this);
+    if (State().openToolkit)
+        std::erase(State().openToolkit->forms_, this);
 }
 
 void FakeForm::SetFont(const TFont& font, int pixelsPerInch)
@@ -139,13 +147,13 @@ void FakeForm::Resize(TSize client)
 
 FakeToolkit::FakeToolkit()
 {
-    openToolkit = this;
+    State().openToolkit = this;
 }
 
 FakeToolkit::~FakeToolkit()
 {
-    if (openToolkit == this)
-        openToolkit = nullptr;
+    if (State().openToolkit == this)
+        State().openToolkit = nullptr;
 }
 
 std::unique_ptr<backend::FormPeer> FakeToolkit::CreateForm(backend::FormEvents& events,
@@ -205,17 +213,17 @@ FakeForm* FakeToolkit::FormById(backend::WindowId id) const
 
 FakeToolkit* Toolkit()
 {
-    return openToolkit;
+    return State().openToolkit;
 }
 
 void FailNextOpen(std::string message)
 {
-    failNextOpen = std::move(message);
+    State().failNextOpen = std::move(message);
 }
 
 void OnNextOpen(std::function<void(FakeToolkit&)> setUp)
 {
-    onNextOpen = std::move(setUp);
+    State().onNextOpen = std::move(setUp);
 }
 
 void SetFormResource(std::string className, std::string description)
@@ -232,14 +240,14 @@ void ClearFormResources()
 
 std::unique_ptr<ui::backend::Toolkit> ui::backend::OpenToolkit()
 {
-    if (fake::failNextOpen) {
-        const std::string message = std::move(*fake::failNextOpen);
-        fake::failNextOpen.reset();
+    if (fake::State().failNextOpen) {
+        const std::string message = std::move(*fake::State().failNextOpen);
+        fake::State().failNextOpen.reset();
         throw Exception(message);
     }
     auto toolkit = std::make_unique<fake::FakeToolkit>();
-    if (auto setUp = std::move(fake::onNextOpen)) {
-        fake::onNextOpen = nullptr;
+    if (auto setUp = std::move(fake::State().onNextOpen)) {
+        fake::State().onNextOpen = nullptr;
         setUp(*toolkit);
     }
     return toolkit;

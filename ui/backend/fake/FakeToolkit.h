@@ -62,6 +62,8 @@ class FakeForm final : public backend::FormPeer {
 public:
     FakeForm(backend::FormEvents& events, const backend::FormOptions& options);
     ~FakeForm() override;
+    FakeForm(const FakeForm&) = delete;
+    FakeForm& operator=(const FakeForm&) = delete;
 
     backend::WindowId Id() const noexcept override { return reinterpret_cast<backend::WindowId>(this); }
     void SetCaption(const std::string& caption) override { caption_ = caption; }
@@ -127,6 +129,8 @@ class FakeToolkit final : public backend::Toolkit {
 public:
     FakeToolkit();
     ~FakeToolkit() override;
+    FakeToolkit(const FakeToolkit&) = delete;
+    FakeToolkit& operator=(const FakeToolkit&) = delete;
 
     std::unique_ptr<backend::FormPeer> CreateForm(backend::FormEvents& events,
                                                   const backend::FormOptions& options) override;
@@ -157,10 +161,6 @@ public:
 
 private:
     friend class FakeForm;
-
-// A colour as the fake's screen shows it, 0xRRGGBB: system colours are
-// Windows 10's defaults (an index Windows does not define is black).
-std::uint32_t ShownRgb(TColor color);
 
     std::vector<FakeForm*> forms_;
     std::deque<std::function<void()>> script_;

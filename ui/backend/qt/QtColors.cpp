@@ -60,7 +60,8 @@ QColor ToQColor(TColor color, const QPalette& palette)
         // No role of Qt's (the captions, the desktop, ...): Windows' own
         // default; an index Windows does not define gives black.
         const std::uint32_t rgb = WindowsDefaultSystemColor(index);
-        return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+        return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                      static_cast<int>(rgb & 0xFF));
     }
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui::qt {
 namespace {
@@ -38,7 +39,7 @@ int EmForCell(const QFont& face, int cell)
     const int winHeight = word(74) + word(76);
     if (winHeight <= 0)
         return cell;
-    return static_cast<int>((static_cast<double>(cell) * raw.unitsPerEm()) / winHeight + 0.5);
+    return static_cast<int>(std::lround((static_cast<double>(cell) * raw.unitsPerEm()) / winHeight));
 }
 
 } // namespace

@@ -66,8 +66,7 @@ QRect DesignScale::ToLogical(const TRect& bounds) const
 QtFormWindow::QtFormWindow(backend::FormEvents& events, const DesignScale& scale)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                            Qt::WindowCloseButtonHint),
-      events_(events),
-      scale_(scale)
+      events_(events), scale_(scale)
 {
 }
 

@@ -26,7 +26,8 @@ struct DesignScale {
 class QtFormWindow final : public QWidget {
     Q_OBJECT // a class name of its own, which the accessibility factory meets first
 
-        public : QtFormWindow(backend::FormEvents& events, const DesignScale& scale);
+public:
+    QtFormWindow(backend::FormEvents& events, const DesignScale& scale);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -41,6 +42,8 @@ class QtFormPeer final : public backend::FormPeer {
 public:
     explicit QtFormPeer(backend::FormEvents& events);
     ~QtFormPeer() override;
+    QtFormPeer(const QtFormPeer&) = delete;
+    QtFormPeer& operator=(const QtFormPeer&) = delete;
 
     // The window's address: it names the window without making a native one.
     backend::WindowId Id() const noexcept override { return reinterpret_cast<backend::WindowId>(window_.get()); }
@@ -55,8 +58,8 @@ public:
     const DesignScale& Scale() const { return scale_; }
     // Kept by QtControlPeer: a new child of the window, last in the tab
     // order, until it goes.
-    void AddControl(QtControlPeer& control);
-    void RemoveControl(QtControlPeer& control);
+    void AddControl(QtControlPeer& peer);
+    void RemoveControl(QtControlPeer& peer);
 
 private:
     DesignScale scale_; // before the window, which reads it

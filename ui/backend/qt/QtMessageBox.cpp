@@ -44,8 +44,7 @@ void CentreWithoutIcon(QMessageBox& box)
 } // namespace
 
 ModalBox::ModalBox(QWidget* owner, const std::string& text, const std::string& title, QMessageBox::Icon icon)
-    : QMessageBox(icon, ToQString(title), ToQString(text), QMessageBox::NoButton, owner),
-      owner_(owner),
+    : QMessageBox(icon, ToQString(title), ToQString(text), QMessageBox::NoButton, owner), owner_(owner),
       emptyTitle_(title.empty())
 {
     // A title bar with a close button only, as message boxes have.

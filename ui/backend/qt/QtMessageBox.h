@@ -17,6 +17,8 @@ class ModalBox final : public QMessageBox {
 public:
     ModalBox(QWidget* owner, const std::string& text, const std::string& title, QMessageBox::Icon icon);
     ~ModalBox() override;
+    ModalBox(const ModalBox&) = delete;
+    ModalBox& operator=(const ModalBox&) = delete;
 
     // Shows the box and returns once it is dismissed.
     void Run();

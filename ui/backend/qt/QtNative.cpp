@@ -52,8 +52,8 @@ void SetWindowClass(QWindow& window)
     char value[sizeof kInstance + sizeof kDesktopId];
     std::memcpy(value, kInstance, sizeof kInstance);
     std::memcpy(value + sizeof kInstance, kDesktopId, sizeof kDesktopId);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
-                        XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof value, value);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), XCB_ATOM_WM_CLASS,
+                        XCB_ATOM_STRING, 8, sizeof value, value);
 }
 
 void ClearShownTitle(QWindow& window)

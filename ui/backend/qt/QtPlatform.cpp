@@ -24,7 +24,9 @@ std::string Environment(const char* name)
 
 // libwayland reports failures to connect on standard error itself; the
 // program says what went wrong in its own one line instead.
-void QuietWaylandLog(const char*, va_list) {}
+void QuietWaylandLog(const char*, va_list)
+{
+}
 
 // Nothing when a Wayland compositor answers, else why not.
 std::optional<std::string> WaylandUnreachable()

@@ -12,8 +12,8 @@ QString ToQString(const std::string& text)
 
 std::string FromQString(const QString& text)
 {
-    return Windows1252FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                    static_cast<std::size_t>(text.size())));
+    return Windows1252FromUtf16(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
 }
 
 } // namespace ui::qt

@@ -8,9 +8,8 @@
 #include "QtText.h"
 #include "ui/seam/Exception.h"
 
-
-#include <xcb/xcb.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <atomic>
 #include <cstdio>
@@ -20,12 +19,17 @@ namespace {
 
 // "-name" keeps the X resource name; "-platform" carries ChoosePlatform's
 // choice, so that Qt does not try one that cannot connect.
-char kArg0[] = "sortdemo";
-char kNameOption[] = "-name";
-char kName[] = "sortdemo";
-char kPlatformOption[] = "-platform";
+char kArg0[] = "sortdemo";            // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) QApplication's argv
+char kNameOption[] = "-name";         // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) QApplication's argv
+char kName[] = "sortdemo";            // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) QApplication's argv
+char kPlatformOption[] = "-platform"; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables) QApplication's argv
 
-QtMessageHandler qtMessageHandler = nullptr;
+// The handler Qt had before the toolkit's, which gets every message first.
+QtMessageHandler& PreviousHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
 
 // Qt's Wayland client ends the process itself once it has said that the
 // compositor went away: with exit code 1 in Qt 6.4, with 255 in Qt 6.8. The
@@ -36,12 +40,12 @@ QtMessageHandler qtMessageHandler = nullptr;
 void EndOnLostWayland(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const bool lost = message.startsWith(QLatin1String("The Wayland connection "));
-    static std::atomic_flag ending = ATOMIC_FLAG_INIT;
+    static std::atomic_flag ending;
     if (lost && ending.test_and_set())
         for (;;)
             pause();
-    if (qtMessageHandler)
-        qtMessageHandler(type, context, message);
+    if (PreviousHandler())
+        PreviousHandler()(type, context, message);
     if (lost)
         _exit(1);
 }
@@ -64,14 +68,14 @@ QtToolkit::QtToolkit() : argc_(3), argv_{kArg0, kNameOption, kName, nullptr, nul
     QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
     accessibility_ = std::make_unique<AccessibleWindows>();
     qApp->installNativeEventFilter(this);
-    qtMessageHandler = qInstallMessageHandler(EndOnLostWayland);
+    PreviousHandler() = qInstallMessageHandler(EndOnLostWayland);
 }
 
 QtToolkit::~QtToolkit()
 {
     if (qApp)
         qApp->removeNativeEventFilter(this);
-    qInstallMessageHandler(qtMessageHandler);
+    qInstallMessageHandler(PreviousHandler());
     // Qt 6.4's Wayland client can hang in its own teardown, now and then:
     // the display's destructor waits for its reading thread, which waits in
     // wl_display_read_events() for a read that no thread will do. There the

@@ -20,6 +20,8 @@ class QtToolkit final : public backend::Toolkit, private QAbstractNativeEventFil
 public:
     QtToolkit();
     ~QtToolkit() override;
+    QtToolkit(const QtToolkit&) = delete;
+    QtToolkit& operator=(const QtToolkit&) = delete;
 
     std::unique_ptr<backend::FormPeer> CreateForm(backend::FormEvents& events,
                                                   const backend::FormOptions& options) override;

@@ -40,7 +40,7 @@ std::string ToCssColor(TColor color);
 // ToCssColor's.
 struct CssFont {
     std::string family;
-    int pixels = 0; // 0: the browser's default size
+    int pixels = 0;          // 0: the browser's default size
     bool cellHeight = false; // `pixels` is the cell height, not the font size
     bool bold = false;
     bool italic = false;

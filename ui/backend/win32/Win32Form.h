@@ -24,6 +24,8 @@ public:
     // `owner` null: the window is unowned and carries its own taskbar button.
     Win32FormPeer(Win32Toolkit& toolkit, backend::FormEvents& events, HWND owner);
     ~Win32FormPeer() override;
+    Win32FormPeer(const Win32FormPeer&) = delete;
+    Win32FormPeer& operator=(const Win32FormPeer&) = delete;
 
     // Makes the window with what has been set so far, sized for the
     // system's resolution, then its controls in tab order; nothing once it

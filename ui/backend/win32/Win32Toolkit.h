@@ -12,6 +12,8 @@ class Win32Toolkit final : public backend::Toolkit {
 public:
     Win32Toolkit();
     ~Win32Toolkit() override;
+    Win32Toolkit(const Win32Toolkit&) = delete;
+    Win32Toolkit& operator=(const Win32Toolkit&) = delete;
 
     std::unique_ptr<backend::FormPeer> CreateForm(backend::FormEvents& events,
                                                   const backend::FormOptions& options) override;
