@@ -49,6 +49,9 @@ x_tests=(libgtest-dev "${no_display[@]}" x11-utils libx11-dev libxdo-dev)
 wayland_tests=(sway wtype grim nlohmann-json3-dev)
 # tests: the screen readers' bus and library
 a11y_tests=(dbus-daemon dbus-bin at-spi2-core libatspi2.0-dev)
+# the static analysis and the format check (tests/lint: their settings are
+# kept for Debian 12's versions, and skipped with another)
+lint=(clang-tidy clang-format cppcheck)
 # sanitizer build, the fuzzer and memcheck
 # (clang's runtime, libclang-rt-<version>-dev, is added below)
 sanitizers=(clang valgrind)
@@ -101,15 +104,15 @@ optional=()
 case "${1:-all}" in
   all)
     packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}" "${wayland_tests[@]}" "${a11y_tests[@]}" "${sanitizers[@]}"
-      "${debian_package[@]}" "${windows[@]}" "${web[@]}" "${fresh_roots[@]}" "${arm64_lane[@]}")
+      "${debian_package[@]}" "${windows[@]}" "${web[@]}" "${fresh_roots[@]}" "${arm64_lane[@]}" "${lint[@]}")
     ;;
   run) packages=("${build[@]}" "${qt[@]}" "${no_display[@]}") ;;
   deb) packages=("${build[@]}" "${qt[@]}" "${deb_build[@]}") ;;
   linux)
     packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}" "${wayland_tests[@]}" "${a11y_tests[@]}" valgrind
-      "${debian_package[@]}")
+      "${debian_package[@]}" "${lint[@]}")
     ;;
-  windows) packages=("${build[@]}" "${windows[@]}" "${windows_tests[@]}") ;;
+  windows) packages=("${build[@]}" "${windows[@]}" "${windows_tests[@]}" "${lint[@]}") ;;
   web) packages=("${web[@]}") ;;
   bench)
     packages=("${build[@]}" "${qt[@]}" "${x_tests[@]}" "${bench[@]}")

@@ -12,6 +12,19 @@
 #             the CMake templates, *.h.in) as it would format it
 set -uo pipefail
 tool=$1 source=$2 commands=${3:-} target=${4:-}
+# The settings are kept for the tools of Debian 12 (clang 14's clang-tidy
+# and clang-format, cppcheck 2.10): another version finds and formats
+# otherwise, so there the test is skipped (77, CTest's SKIP_RETURN_CODE),
+# saying so. A tool that is missing fails: install-deps.sh installs it.
+for_version() { # for_version <command> <version the settings are kept for>
+  local seen
+  command -v "$1" >/dev/null || { echo "$1 is not installed (bash scripts/install-deps.sh)"; exit 1; }
+  seen=$("$1" --version 2>&1 | grep -oE '[0-9]+(\.[0-9]+)+' | head -1)
+  case $seen in
+    "$2" | "$2".*) ;;
+    *) echo "skipped: $1 $seen here; the settings are kept for $2 (Debian 12's)"; exit 77 ;;
+  esac
+}
 own='/(app|demo|ui)/'
 files() { # the compile database's own sources, one a line
   python3 - "$commands" "$source" <<'PY'
@@ -25,6 +38,7 @@ PY
 }
 case $tool in
   tidy)
+    for_version clang-tidy 14
     mapfile -t sources < <(files)
     [ ${#sources[@]} -gt 0 ] || { echo "no sources of the program in $commands"; exit 1; }
     extra=()
@@ -45,6 +59,7 @@ case $tool in
     exit $status
     ;;
   cppcheck)
+    for_version cppcheck 2.10
     echo "cppcheck over $commands"
     cppcheck --project="$commands" --enable=warning,performance,portability --inline-suppr --quiet \
       --std=c++20 --error-exitcode=1 --suppressions-list="$source/.cppcheck-suppressions" \
@@ -52,6 +67,7 @@ case $tool in
       -j "$(nproc)"
     ;;
   format)
+    for_version clang-format 14
     cd "$source" || exit 1
     mapfile -t sources < <(git ls-files '*.cpp' '*.h')
     echo "clang-format over ${#sources[@]} files"

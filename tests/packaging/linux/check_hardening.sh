@@ -46,7 +46,11 @@ esac
 # Its control-flow check asks for the x86 note that marks the whole program,
 # which the linker leaves out: the C library's start-up files of Debian 12
 # are built without the protection. The check above reads it unit by unit.
-check "hardening-check finds nothing missing" hardening-check --nocfprotection "$file"
+# Debian 13's asks for arm64's branch protection on every machine, x86 too;
+# the check above reads that where it applies.
+options=(--nocfprotection)
+hardening-check --help 2>&1 | grep -q -- --nobranchprotection && options+=(--nobranchprotection)
+check "hardening-check finds nothing missing" hardening-check "${options[@]}" "$file"
 
 debian_flags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS
                DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)
