@@ -60,13 +60,7 @@ echo "## Work behind the times (callgrind, arm64 instructions)"
 echo
 trap stop_private_x EXIT
 if PRIVATE_X_LOG=$logs/xvfb-count.log start_private_x; then
-  read -r ours_map ours_box < <(work_counts "$build/app/sortdemo")
-  read -r bare_map bare_box < <(work_counts "$bin/bare_qt")
-  echo "| Program (arm64) | Instructions until the window is mapped | Instructions from the click's handler to the box's map |"
-  echo "|---|---|---|"
-  echo "| sortdemo (Qt 6) | $ours_map | $ours_box |"
-  echo "| bare Qt 6 window | $bare_map | $bare_box |"
-  echo "| ratio | $(ratio "$ours_map" "$bare_map") | $(ratio "$ours_box" "$bare_box") |"
+  counts_table "Program (arm64)" "$build/app/sortdemo" "$bin/bare_qt"
 else
   echo "Xvfb did not start; not counted."
 fi

@@ -98,13 +98,7 @@ echo "window, and from the Sort array click's handler being called until the box
 echo "they explain the times below, which the machine's other work can stretch."
 echo
 if [ -n "$x_up" ]; then
-  read -r ours_map ours_box < <(work_counts "$build/app/sortdemo")
-  read -r bare_map bare_box < <(work_counts "$bin/bare_qt")
-  echo "| Program | Instructions until the window is mapped | Instructions from the click's handler to the box's map |"
-  echo "|---|---|---|"
-  echo "| sortdemo (Qt 6) | $ours_map | $ours_box |"
-  echo "| bare Qt 6 window | $bare_map | $bare_box |"
-  echo "| ratio | $(ratio "$ours_map" "$bare_map") | $(ratio "$ours_box" "$bare_box") |"
+  counts_table Program "$build/app/sortdemo" "$bin/bare_qt"
 else
   echo "Xvfb did not start; not counted."
 fi

@@ -58,17 +58,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=()
-step_start=
-step() {
-  step_start=$SECONDS
-  echo "== arm64: $*"
-}
-step_done() { echo "   done in $((SECONDS - step_start)) s"; }
-fail() {
-  echo "FAIL arm64: $*"
-  failures+=("$*")
-}
+source scripts/lib/lane-steps.sh
+lane_name=arm64
 
 # The installed program from its desktop entry's Exec in <root>, on the
 # private X server: window, Sort array, box (and its screenshot in <png>),

@@ -45,17 +45,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=()
-step_start=
-step() {
-  step_start=$SECONDS
-  echo "== fresh $release: $*"
-}
-step_done() { echo "   done in $((SECONDS - step_start)) s"; }
-fail() {
-  echo "FAIL fresh $release: $*"
-  failures+=("$release: $*")
-}
+source scripts/lib/lane-steps.sh
 # in_root <root> <command line>: bash -c in the root, from the clone.
 in_root() {
   local root=$1
@@ -88,6 +78,7 @@ run_installed() {
 
 start_private_x wm
 for release in "${releases[@]}"; do
+  lane_name="fresh $release" lane_failure_prefix="$release: "
   root=$out/$release-root
   roots+=("$root")
 

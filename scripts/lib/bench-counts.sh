@@ -71,3 +71,16 @@ wait_for_file() { # wait_for_file FILE PID: until callgrind has written FILE, or
 }
 totals() { [ -f "$1" ] && awk '/^totals:/ { found = 1; print $2 } END { if (!found) print "n/a" }' "$1" || echo n/a; }
 ratio() { awk -v o="$1" -v b="$2" 'BEGIN { if (o + 0 > 0 && b + 0 > 0) printf "%.2fx", o / b; else print "n/a" }'; }
+
+# counts_table <first column's heading> <program> <bare Qt window>: the
+# markdown table of both programs' counts and their ratios.
+counts_table() {
+  local ours_map ours_box bare_map bare_box
+  read -r ours_map ours_box < <(work_counts "$2")
+  read -r bare_map bare_box < <(work_counts "$3")
+  echo "| $1 | Instructions until the window is mapped | Instructions from the click's handler to the box's map |"
+  echo "|---|---|---|"
+  echo "| sortdemo (Qt 6) | $ours_map | $ours_box |"
+  echo "| bare Qt 6 window | $bare_map | $bare_box |"
+  echo "| ratio | $(ratio "$ours_map" "$bare_map") | $(ratio "$ours_box" "$bare_box") |"
+}
