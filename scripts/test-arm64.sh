@@ -47,18 +47,8 @@ out=$PWD/build/arm64-roots
 clone="/root/Sort Demo"
 mkdir -p "$out"
 
-roots=()
-app=
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  stop_private_x
-  local root
-  for root in "${roots[@]}"; do fresh_root_remove "$root"; done
-  arm64_emulator_unregister
-}
-trap cleanup EXIT
-
 source scripts/lib/lane-steps.sh
+lane_cleanup_trap arm64_emulator_unregister
 lane_name=arm64
 
 # The installed program from its desktop entry's Exec in <root>, on the
@@ -164,8 +154,5 @@ for release in "${releases[@]}"; do
   fi
 done
 
-if [ ${#failures[@]} -ne 0 ]; then
-  printf 'FAILED: %s\n' "${failures[@]}"
-  exit 1
-fi
+lane_failed_exit
 echo "== arm64: all passed in $((SECONDS - start)) s (fresh roots: ${releases[*]})"

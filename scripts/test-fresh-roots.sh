@@ -36,16 +36,8 @@ out=$PWD/build/fresh-roots
 clone="/root/Sort Demo"
 mkdir -p "$out"
 
-roots=()
-app=
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  stop_private_x
-  for root in "${roots[@]}"; do fresh_root_remove "$root"; done
-}
-trap cleanup EXIT
-
 source scripts/lib/lane-steps.sh
+lane_cleanup_trap
 # in_root <root> <command line>: bash -c in the root, from the clone.
 in_root() {
   local root=$1
@@ -140,8 +132,5 @@ for release in "${releases[@]}"; do
   fresh_root_remove "$root"
 done
 
-if [ ${#failures[@]} -ne 0 ]; then
-  printf 'FAILED: %s\n' "${failures[@]}"
-  exit 1
-fi
+lane_failed_exit
 echo "== fresh roots: all passed (${releases[*]})"

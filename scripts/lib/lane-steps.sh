@@ -2,6 +2,12 @@
 #   step <what>      prints "== <lane>: <what>" and starts the step's clock
 #   step_done        prints the step's time
 #   fail <what>      prints "FAIL <lane>: <what>" and records it in failures
+#   lane_failed_exit prints the failures recorded, if any, and exits 1
+#   lane_cleanup_trap [command...]
+#                    at the script's exit: ends the program it started ($app),
+#                    its private X server (scripts/lib/private-x.sh), removes
+#                    the roots it made (roots, scripts/lib/fresh-root.sh), then
+#                    runs <command> (whatever else the lane set up)
 # <lane> is $lane_name as it is when each is called (the fresh roots name
 # their release in it); a failure is recorded with $lane_failure_prefix
 # before it.
@@ -16,4 +22,29 @@ step_done() { echo "   done in $((SECONDS - step_start)) s"; }
 fail() {
   echo "FAIL $lane_name: $*"
   failures+=("$lane_failure_prefix$*")
+}
+lane_failed_exit() {
+  if [ ${#failures[@]} -ne 0 ]; then
+    printf 'FAILED: %s\n' "${failures[@]}"
+    exit 1
+  fi
+}
+
+roots=()
+app=
+lane_cleanup_after=()
+lane_cleanup_trap() {
+  lane_cleanup_after=("$@")
+  lane_shell=$BASHPID
+  trap lane_cleanup EXIT
+}
+# A job the lane started in the background is a copy of this shell with the
+# same trap, and runs it when it is ended: only the lane's own shell cleans up.
+lane_cleanup() {
+  [ "$BASHPID" = "$lane_shell" ] || return 0
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  stop_private_x
+  local root
+  for root in "${roots[@]}"; do fresh_root_remove "$root"; done
+  if [ ${#lane_cleanup_after[@]} -ne 0 ]; then "${lane_cleanup_after[@]}"; fi
 }
