@@ -57,12 +57,7 @@ lane_name=arm64
 # starts in seconds, not in a blink: the waits allow for it.
 run_installed() {
   local root=$1 png=$2 exec_line status main
-  exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/org.sortdemo.SortDemo.desktop" | head -1)
-  exec_line=${exec_line//%[a-zA-Z]/}
-  [ -n "$exec_line" ] || {
-    echo "no Exec line in the installed desktop entry"
-    return 1
-  }
+  exec_line=$(lane_installed_exec "$root") || return 1
   echo "   Exec=$exec_line ($(file -b "$root/usr/bin/sortdemo" | cut -d, -f1-2))"
   # shellcheck disable=SC2086 # the Exec line's words
   fresh_root_run "$root" env DISPLAY="$DISPLAY" $exec_line &

@@ -49,12 +49,7 @@ in_root() {
 # private X server (reached through its abstract socket), closed by OK.
 run_installed() {
   local root=$1 exec_line status
-  exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/org.sortdemo.SortDemo.desktop" | head -1)
-  exec_line=${exec_line//%[a-zA-Z]/}
-  [ -n "$exec_line" ] || {
-    echo "no Exec line in the installed desktop entry"
-    return 1
-  }
+  exec_line=$(lane_installed_exec "$root") || return 1
   echo "   Exec=$exec_line"
   # shellcheck disable=SC2086 # the Exec line's words
   fresh_root_run "$root" env DISPLAY="$DISPLAY" $exec_line &

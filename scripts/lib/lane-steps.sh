@@ -3,6 +3,10 @@
 #   step_done        prints the step's time
 #   fail <what>      prints "FAIL <lane>: <what>" and records it in failures
 #   lane_failed_exit prints the failures recorded, if any, and exits 1
+#   lane_installed_exec <root>
+#                    the Exec line of the program's desktop entry installed in
+#                    <root>, its field codes (%f, %U, ...) taken out; fails
+#                    saying so when there is none
 #   lane_cleanup_trap [command...]
 #                    at the script's exit: ends the program it started ($app),
 #                    its private X server (scripts/lib/private-x.sh), removes
@@ -28,6 +32,17 @@ lane_failed_exit() {
     printf 'FAILED: %s\n' "${failures[@]}"
     exit 1
   fi
+}
+
+lane_installed_exec() {
+  local exec_line
+  exec_line=$(sed -n 's/^Exec=//p' "$1/usr/share/applications/org.sortdemo.SortDemo.desktop" | head -1)
+  exec_line=${exec_line//%[a-zA-Z]/}
+  if [ -z "$exec_line" ]; then
+    echo "no Exec line in the installed desktop entry" >&2
+    return 1
+  fi
+  echo "$exec_line"
 }
 
 roots=()
