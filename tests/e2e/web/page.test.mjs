@@ -11,7 +11,7 @@ import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
 import {keepPolicy, launchChromium, reportPolicyViolations, serveFolder, serveSite} from './browser.mjs';
-import {byKind, controlChild, controlNamed, mainForm} from './main_form.mjs';
+import {controlChild, controlNamed, mainForm, placedControls} from './main_form.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
 const brokenPageFolder = process.env.SORTDEMO_WEB_BROKEN_PAGE;
@@ -25,9 +25,7 @@ const kCaption = mainForm.form.caption;
 const kClient = {width: mainForm.form.clientWidth, height: mainForm.form.clientHeight};
 // The buttons as the form places them, in tab order, by their captions; all
 // controls anchored top and right.
-const kButtons = mainForm.controls.flatMap(control => byKind(control, 'the web page\'s tests (page.test.mjs)', {
-  button: ({caption, left, top, width, height}) => [{name: caption, left, top, width, height}],
-}));
+const kButtons = placedControls();
 assert.ok(mainForm.controls.every(({anchors}) => anchors.join() === 'akTop,akRight'), 'the tests expect top-right anchors');
 const kButton = Object.fromEntries(kButtons.map(button => [button.name, button]));
 const captionOf = name => controlNamed(name).caption;

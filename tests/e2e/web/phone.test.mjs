@@ -12,7 +12,7 @@ import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
 import {launchChromium, reportPolicyViolations, serveSite} from './browser.mjs';
-import {byKind, mainForm} from './main_form.mjs';
+import {mainForm, placedControls} from './main_form.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
 const screenshots = process.env.SORTDEMO_WEB_SCREENSHOTS;
@@ -25,9 +25,7 @@ if (!pageFolder || !screenshots)
 // as a desktop set to 144 dpi would, as the picture's row for 144 dpi gives
 // it: every edge half as far again, rounded, and the font's height so too.
 const kClient = {width: mainForm.form.clientWidth, height: mainForm.form.clientHeight};
-const kButtons = mainForm.controls.flatMap(control => byKind(control, 'the phone tests (phone.test.mjs)', {
-  button: ({caption, left, top, width, height}) => [{name: caption, left, top, width, height}],
-}));
+const kButtons = placedControls();
 assert.ok(mainForm.controls.every(({anchors}) => anchors.join() === 'akTop,akRight'), 'the tests expect top-right anchors');
 const kFontPixels = 11;
 const kTouch = mainForm.atDpi.find(row => row.dpi === 144);
