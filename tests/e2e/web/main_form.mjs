@@ -47,3 +47,10 @@ export function controlChild(name) {
   const element = kindFact(control, 'web', 'element');
   return `${element}:nth-child(${mainForm.controls.indexOf(control) + 1})`;
 }
+
+// The selector of every control in the client area, by the elements their
+// kinds are shown as.
+export function clientControls() {
+  const elements = new Set(mainForm.controls.map(control => kindFact(control, 'web', 'element')));
+  return `.sortdemo-client > :is(${[...elements].join(', ')})`;
+}
