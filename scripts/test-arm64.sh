@@ -56,7 +56,7 @@ lane_name=arm64
 # Return to close it, OK; the exit code must be 0. Emulated, the program
 # starts in seconds, not in a blink: the waits allow for it.
 run_installed() {
-  local root=$1 png=$2 exec_line status main
+  local root=$1 png=$2 exec_line main
   exec_line=$(lane_installed_exec "$root") || return 1
   echo "   Exec=$exec_line ($(file -b "$root/usr/bin/sortdemo" | cut -d, -f1-2))"
   # shellcheck disable=SC2086 # the Exec line's words
@@ -72,12 +72,7 @@ run_installed() {
   import -window root "$png" && echo "   screenshot: $png"
   xdotool key Return
   wait_for 60 "the box to close" box_closed || return 1
-  click_button "$main" btnOk
-  status=0
-  wait "$app" || status=$?
-  app=
-  echo "   the installed program ended with exit code $status"
-  [ "$status" -eq 0 ]
+  lane_installed_ok "$main"
 }
 
 step "the emulator, and the build root"

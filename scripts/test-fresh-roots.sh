@@ -48,19 +48,14 @@ in_root() {
 # The installed program from its desktop entry's Exec, on this machine's
 # private X server (reached through its abstract socket), closed by OK.
 run_installed() {
-  local root=$1 exec_line status
+  local root=$1 exec_line
   exec_line=$(lane_installed_exec "$root") || return 1
   echo "   Exec=$exec_line"
   # shellcheck disable=SC2086 # the Exec line's words
   fresh_root_run "$root" env DISPLAY="$DISPLAY" $exec_line &
   app=$!
   wait_for 30 "the installed program's window" main_window || return 1
-  click_button "$(main_window)" btnOk
-  status=0
-  wait "$app" || status=$?
-  app=
-  echo "   the installed program ended with exit code $status"
-  [ "$status" -eq 0 ]
+  lane_installed_ok "$(main_window)"
 }
 
 start_private_x wm

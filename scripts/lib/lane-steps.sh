@@ -7,6 +7,10 @@
 #                    the Exec line of the program's desktop entry installed in
 #                    <root>, its field codes (%f, %U, ...) taken out; fails
 #                    saying so when there is none
+#   lane_installed_ok <window>
+#                    OK in the installed program's main <window>
+#                    (scripts/lib/x11-windows.sh), then its exit code, which
+#                    must be 0; the program is the job in $app
 #   lane_cleanup_trap [command...]
 #                    at the script's exit: ends the program it started ($app),
 #                    its private X server (scripts/lib/private-x.sh), removes
@@ -43,6 +47,15 @@ lane_installed_exec() {
     return 1
   fi
   echo "$exec_line"
+}
+
+lane_installed_ok() {
+  local status=0
+  click_button "$1" btnOk
+  wait "$app" || status=$?
+  app=
+  echo "   the installed program ended with exit code $status"
+  [ "$status" -eq 0 ]
 }
 
 roots=()
