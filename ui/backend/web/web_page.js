@@ -236,7 +236,7 @@ var SortDemoPageLibrary = {
     },
 
     // A window's frame on the page: its distance to the page's edges, its
-    // border and its title bar (web_page.css draws them).
+    // border and its title bar (web_page.css draws and places them).
     frame: {margin: 24, border: 1, titleBar: 26},
     // CSS pixels to the inch that the page lays a window out at: a desktop's
     // usual 96, and on a touch screen (a coarse pointer) 144, as a desktop
@@ -310,8 +310,6 @@ var SortDemoPageLibrary = {
                 height: layout.height + frame.titleBar + 2 * (frame.margin + frame.border) - 0.02};
       };
       var desk = outer(drawn), touch = outer(touchDrawn);
-      // Below every other rule that places a window (:where weighs nothing).
-      rules.push(':where(.sortdemo-window) { left: ' + frame.margin + 'px; top: ' + frame.margin + 'px; }');
       rules.push('@media (max-width: ' + desk.width + 'px), (pointer: coarse) and (max-width: ' + touch.width +
         'px), (pointer: coarse) and (max-height: ' + touch.height + 'px) { .sortdemo-window { position: fixed; ' +
         'inset: 0; border: 0; box-shadow: none; } .sortdemo-client { flex: 1; width: auto !important; ' +
@@ -443,6 +441,8 @@ var SortDemoPageLibrary = {
     } else {
       page.desktop.insertAdjacentHTML('beforeend', page.windowMarkup(state));
       root = page.desktop.lastElementChild;
+      if (page.windows.length)
+        root.style.setProperty('--sortdemo-cascade', String(page.windows.length));
     }
     record.root = root;
     record.caption = root.querySelector('.sortdemo-titlebar > span');
