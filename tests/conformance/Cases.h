@@ -137,8 +137,8 @@ struct ExpectFont {
 
 using Step =
     std::variant<Show, SetCaption, SetClientSize, SetColor, SetFont, SetControlCaption, SetControlBounds, ShowAnother,
-                 ShowBox, Click, Press, Resize, CloseFromTitleBar, ExpectErrorFrom, ExpectTitle, ExpectClientSize, ExpectVisible,
-                 ExpectControl, ExpectFocus, ExpectClicks, ExpectBackground, ExpectFont>;
+                 ShowBox, Click, Press, Resize, CloseFromTitleBar, ExpectErrorFrom, ExpectTitle, ExpectClientSize,
+                 ExpectVisible, ExpectControl, ExpectFocus, ExpectClicks, ExpectBackground, ExpectFont>;
 
 struct Case {
     std::string name;
