@@ -191,8 +191,8 @@ std::vector<Case> MakeCases()
         // modality belong to each.
         {"two-windows-each-keep-their-caption-and-input",
          kTwoButtons,
-         {Show{}, ShowAnother{"Another"}, ExpectTitle{"Another", true}, SetCaption{"Mine"}, ExpectTitle{"Mine"},
-          ExpectTitle{"Another", true}, Box(Owner::Form, true), Box(Owner::None, true)}},
+         {Show{}, ShowAnother{"Another", {260, 160}}, ExpectTitle{"Another", true}, SetCaption{"Mine"},
+          ExpectTitle{"Mine"}, ExpectTitle{"Another", true}, Box(Owner::Form, true), Box(Owner::None, true)}},
         // The window takes input again once its box is gone.
         {"window-takes-input-after-its-box",
          kTwoButtons,

@@ -39,11 +39,13 @@ struct SetControlBounds {
     int control;
     ui::TRect bounds;
 };
-// A second window of the case's form class, with `caption`, shown beside
-// the first until the case ends. A box owned by the first leaves it its
-// input, and each window keeps its own caption.
+// A second window of the case's form class, with `caption` and a client
+// area of `client` (not the first's: a driver may tell windows by their
+// size), shown beside the first until the case ends. A box owned by the
+// first leaves it its input, and each window keeps its own caption.
 struct ShowAnother {
     std::string caption; // Windows-1252
+    ui::TSize client;
 };
 
 // The kinds of owner a box can be given.

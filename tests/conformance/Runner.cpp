@@ -151,6 +151,7 @@ private:
         anotherOwner_ = std::make_unique<ui::TComponent>(nullptr);
         another_ = ui::TComponent::Create<TCaseForm>(*anotherOwner_, case_.description);
         another_->SetCaption(step.caption);
+        another_->SetClientSize(step.client);
         another_->Show();
         Eventually([&]() -> std::optional<std::string> {
             if (driver_.Visible(AnotherWindow()))
