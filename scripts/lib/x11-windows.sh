@@ -14,11 +14,15 @@
 #                         anchored to the right edge keeps its distance to it
 #                         (to both edges: it stretches; to neither: its middle
 #                         keeps its proportion)
-#   control_kind <name>   the kind the tests' picture gives the main form's
-#                         control <name> (tests/support/main_form.json)
+#   kind_fact <name> <fact>
+#                         what the tests' picture says of the kind of the main
+#                         form's control <name> (tests/support/main_form.json,
+#                         its kinds): <fact> as a path (clickToAct,
+#                         web.element); fails naming the control, its kind
+#                         and the fact when the picture lacks it
 #   click_button <window> <name> [client width]
 #                         button 1 there, in <window>; fails naming a control
-#                         of a kind it does not know how to click
+#                         whose kind is not clicked to act
 
 x11_windows_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 x11_windows_form=$x11_windows_root/app/UnitMain.dfm
@@ -60,24 +64,33 @@ button_point() {
     }' "$x11_windows_form"
 }
 
-control_kind() {
+kind_fact() {
   python3 -c 'import json, sys
-controls = json.load(open(sys.argv[1]))["controls"]
-kinds = [control["kind"] for control in controls if control["name"] == sys.argv[2]]
-if not kinds:
-    sys.exit("control_kind: the main form has no control " + sys.argv[2])
-print(kinds[0])' "$x11_windows_root/tests/support/main_form.json" "$1"
+picture = json.load(open(sys.argv[1]))
+name, fact = sys.argv[2], sys.argv[3]
+controls = [control for control in picture["controls"] if control["name"] == name]
+if not controls:
+    sys.exit("kind_fact: the main form has no control " + name)
+kind = controls[0]["kind"]
+value = picture.get("kinds", {}).get(kind)
+if value is None:
+    sys.exit("kind_fact: the main form\x27s control %s is of kind %s, which has no entry in kinds" % (name, kind))
+for key in fact.split("."):
+    if not isinstance(value, dict) or key not in value:
+        sys.exit("kind_fact: the main form\x27s control %s is of kind %s, whose entry in kinds has no %s" %
+                 (name, kind, fact))
+    value = value[key]
+print(json.dumps(value) if isinstance(value, (bool, dict, list)) else value)' \
+    "$x11_windows_root/tests/support/main_form.json" "$1" "$2"
 }
 
 click_button() {
-  local kind x y
-  kind=$(control_kind "$2") || return 1
-  case $kind in
-    button) ;;
-    *) echo "click_button: the main form's control $2 is of kind $kind, unknown to" \
-         "click_button (scripts/lib/x11-windows.sh)" >&2
-       return 1 ;;
-  esac
+  local acts x y
+  acts=$(kind_fact "$2" clickToAct) || return 1
+  if [ "$acts" != true ]; then
+    echo "click_button: the main form's control $2 is not clicked to act (its kind's clickToAct is $acts)" >&2
+    return 1
+  fi
   read -r x y < <(button_point "$2" "${3:-}") || return 1
   xdotool mousemove --window "$1" "$x" "$y" click 1
 }

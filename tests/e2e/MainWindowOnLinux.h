@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,12 +44,8 @@ struct FramePoint {
 
 inline FramePoint FocusFramePoint(const main_form::Control& control)
 {
-    switch (control.kind) {
-    case main_form::Kind::button:
-        return {control.left, control.top + control.height / 2};
-    default:
-        throw std::logic_error(main_form::UnknownKind(control, "FocusFramePoint (tests/e2e/MainWindowOnLinux.h)"));
-    }
+    return {control.left + control.width * control.kind.focusFrameX / 100,
+            control.top + control.height * control.kind.focusFrameY / 100};
 }
 
 inline bool IsFocusFrame(unsigned long rgb)

@@ -1,7 +1,8 @@
 # The tests' picture of the main form as a C++ header: tests/support/main_form.json,
 # the one place every lane reads it from, turned into constants when CMake
 # configures. A target that links sortdemo_main_form includes
-# "tests/support/MainForm.h". Configuring again follows an edit of the file.
+# "tests/support/MainForm.h", and a Win32 one "tests/support/MainFormWin32.h"
+# for the Win32 facts of each control's kind. Configuring again follows an edit of the file.
 
 set(main_form_json ${CMAKE_CURRENT_LIST_DIR}/main_form.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${main_form_json})
@@ -24,10 +25,88 @@ function(main_form_number out)
   set(${out} ${value} PARENT_SCOPE)
 endfunction()
 
-# The kinds of control the C++ tests know, as the picture names them; each is
-# an enumerator of main_form::Kind. A control of another kind stops the
-# configuration, naming it.
-set(main_form_kinds button)
+# A fact the C++ tests ask of the kind of the control <control>: the value
+# at kinds <kind> <path...>. A control whose kind has no entry, or whose
+# entry lacks the fact, stops the configuration, naming the control, the kind
+# and the fact.
+function(main_form_fact out control kind)
+  string(JSON entry ERROR_VARIABLE missing GET "${main_form}" kinds ${kind})
+  if(missing)
+    message(FATAL_ERROR "${main_form_json}: the main form's control ${control} is of kind \"${kind}\", "
+      "which has no entry in kinds")
+  endif()
+  string(JSON value ERROR_VARIABLE missing GET "${main_form}" kinds ${kind} ${ARGN})
+  if(missing)
+    string(JOIN "." fact ${ARGN})
+    message(FATAL_ERROR "${main_form_json}: the main form's control ${control} is of kind \"${kind}\", "
+      "whose entry in kinds has no ${fact}, which the C++ tests ask for")
+  endif()
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+# The same, as a C++ string literal or a bool.
+function(main_form_fact_string out control kind)
+  main_form_fact(value ${control} ${kind} ${ARGN})
+  string(REPLACE "\\" "\\\\" value "${value}")
+  string(REPLACE "\"" "\\\"" value "${value}")
+  set(${out} "\"${value}\"" PARENT_SCOPE)
+endfunction()
+
+function(main_form_fact_bool out control kind)
+  main_form_fact(value ${control} ${kind} ${ARGN})
+  if(value STREQUAL "ON")
+    set(${out} true PARENT_SCOPE)
+  elseif(value STREQUAL "OFF")
+    set(${out} false PARENT_SCOPE)
+  else()
+    string(JOIN "." fact ${ARGN})
+    message(FATAL_ERROR "${main_form_json}: kinds ${kind} ${fact} is not true or false: ${value}")
+  endif()
+endfunction()
+
+function(main_form_fact_number out control kind)
+  main_form_fact(value ${control} ${kind} ${ARGN})
+  if(NOT value MATCHES "^-?[0-9]+$")
+    string(JOIN "." fact ${ARGN})
+    message(FATAL_ERROR "${main_form_json}: kinds ${kind} ${fact} is not a whole number: ${value}")
+  endif()
+  set(${out} ${value} PARENT_SCOPE)
+endfunction()
+
+# What the C++ tests know of the kind of control <control> (main_form::Kind),
+# and its Win32 facts as the Windows headers name them (main_form::Win32Kind).
+set(main_form_win32_styles_max 4)
+function(main_form_kind out win32_out control kind)
+  main_form_fact_string(class_name ${control} ${kind} className)
+  main_form_fact_bool(takes_focus ${control} ${kind} takesFocus)
+  main_form_fact_bool(click_to_act ${control} ${kind} clickToAct)
+  main_form_fact_number(frame_x ${control} ${kind} focusFrame x)
+  main_form_fact_number(frame_y ${control} ${kind} focusFrame y)
+  main_form_fact_string(qt_widget ${control} ${kind} qt widget)
+  main_form_fact_string(qt_role ${control} ${kind} qt role)
+  main_form_fact_string(atspi_role ${control} ${kind} atspi role)
+  main_form_fact_string(atspi_action ${control} ${kind} atspi action)
+  set(${out} "{\"${kind}\", ${class_name}, ${takes_focus}, ${click_to_act}, ${frame_x}, ${frame_y}, ${qt_widget}, \
+${qt_role}, ${atspi_role}, ${atspi_action}}" PARENT_SCOPE)
+
+  main_form_fact_string(win32_class ${control} ${kind} win32 class)
+  main_form_fact(style_mask ${control} ${kind} win32 styleMask)
+  main_form_fact(win32_role ${control} ${kind} win32 role)
+  main_form_fact(styles_json ${control} ${kind} win32 styles)
+  string(JSON style_count LENGTH "${styles_json}")
+  if(style_count LESS 1 OR style_count GREATER main_form_win32_styles_max)
+    message(FATAL_ERROR "${main_form_json}: kinds ${kind} win32.styles names ${style_count} styles, "
+      "not 1 to ${main_form_win32_styles_max}")
+  endif()
+  set(styles)
+  math(EXPR last "${style_count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON style GET "${styles_json}" ${i})
+    list(APPEND styles ${style})
+  endforeach()
+  list(JOIN styles ", " styles)
+  set(${win32_out} "{${win32_class}, ${style_mask}, {${styles}}, ${style_count}, ${win32_role}}" PARENT_SCOPE)
+endfunction()
 
 # The items of a JSON array as a CMake list.
 function(main_form_list out)
@@ -43,7 +122,7 @@ function(main_form_list out)
   set(${out} ${items} PARENT_SCOPE)
 endfunction()
 
-function(main_form_generate header)
+function(main_form_generate folder)
   main_form_string(name form name)
   main_form_string(class_name form className)
   main_form_string(caption form caption)
@@ -68,15 +147,12 @@ ${text_height}")
   string(JSON control_count LENGTH "${main_form}" controls)
   math(EXPR last "${control_count} - 1")
   set(controls)
+  set(win32_kinds)
   foreach(i RANGE ${last})
     string(JSON kind GET "${main_form}" controls ${i} kind)
     string(JSON control_name GET "${main_form}" controls ${i} name)
-    if(NOT kind IN_LIST main_form_kinds)
-      list(JOIN main_form_kinds ", " known)
-      message(FATAL_ERROR "${main_form_json}: control ${control_name} is of kind \"${kind}\", unknown to the C++ tests "
-        "(they know ${known}): add it to main_form_kinds in ${CMAKE_CURRENT_FUNCTION_LIST_FILE}, and each "
-        "test that does something of its own with a kind then fails naming what it lacks")
-    endif()
+    main_form_kind(kind_facts win32_facts ${control_name} ${kind})
+    string(APPEND win32_kinds "    ${win32_facts},\n")
     main_form_string(name controls ${i} name)
     main_form_string(class_name controls ${i} className)
     main_form_string(caption controls ${i} caption)
@@ -95,17 +171,13 @@ ${text_height}")
       endif()
     endforeach()
     list(JOIN flags ", " flags)
-    string(APPEND controls "    {Kind::${kind}, ${name}, ${class_name}, ${caption}, ${on_click}, ${left}, ${top}, \
+    string(APPEND controls "    {${kind_facts}, ${name}, ${class_name}, ${caption}, ${on_click}, ${left}, ${top}, \
 ${width}, ${height}, {${flags}}},\n")
   endforeach()
   set(MAIN_FORM_CONTROLS "${controls}")
   set(MAIN_FORM_CONTROL_COUNT ${control_count})
-  list(JOIN main_form_kinds ", " MAIN_FORM_KINDS)
-  set(kind_names)
-  foreach(kind IN LISTS main_form_kinds)
-    string(APPEND kind_names "    case Kind::${kind}:\n        return \"${kind}\";\n")
-  endforeach()
-  set(MAIN_FORM_KIND_NAMES "${kind_names}")
+  set(MAIN_FORM_WIN32_KINDS "${win32_kinds}")
+  set(MAIN_FORM_WIN32_STYLES_MAX ${main_form_win32_styles_max})
 
   string(JSON dpi_count LENGTH "${main_form}" atDpi)
   math(EXPR last "${dpi_count} - 1")
@@ -137,10 +209,11 @@ ${width}, ${height}, {${flags}}},\n")
   endforeach()
   set(MAIN_FORM_AT_DPI "${at_dpi}")
   set(MAIN_FORM_AT_DPI_COUNT ${dpi_count})
-  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/MainForm.h.in ${header} @ONLY)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/MainForm.h.in ${folder}/MainForm.h @ONLY)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/MainFormWin32.h.in ${folder}/MainFormWin32.h @ONLY)
 endfunction()
 
 set(main_form_include ${PROJECT_BINARY_DIR}/main_form)
-main_form_generate(${main_form_include}/tests/support/MainForm.h)
+main_form_generate(${main_form_include}/tests/support)
 add_library(sortdemo_main_form INTERFACE)
 target_include_directories(sortdemo_main_form INTERFACE ${main_form_include})

@@ -99,13 +99,6 @@ std::vector<ButtonLayout> ExpectedLayout(int widthGrowth = 0)
 {
     std::vector<ButtonLayout> layout;
     for (const main_form::Control& b : main_form::kControls) {
-        switch (b.kind) {
-        case main_form::Kind::button:
-            break; // among the window's buttons
-        default:
-            ADD_FAILURE() << main_form::UnknownKind(b, "the fake back end's program tests");
-            continue;
-        }
         const bool moves = b.anchors.right && !b.anchors.left;
         layout.push_back({std::string(b.caption), {b.left + (moves ? widthGrowth : 0), b.top, b.width, b.height}});
     }

@@ -19,6 +19,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QMetaEnum>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
@@ -71,6 +72,18 @@ QPushButton* ButtonWidget(TForm& form, const QString& caption)
     return nullptr;
 }
 
+// The widgets of the window of Qt's class `className`, which the picture
+// names for a kind (QPushButton, ...).
+QList<QWidget*> WidgetsOfClass(TForm& form, std::string_view className)
+{
+    QList<QWidget*> found;
+    for (QWidget* widget : Window(form)->findChildren<QWidget*>()) {
+        if (widget->metaObject()->className() == className)
+            found.append(widget);
+    }
+    return found;
+}
+
 // The widget that shows the main form's control `control`, and the role
 // assistive technology is to see it in.
 struct Shown {
@@ -80,13 +93,19 @@ struct Shown {
 
 Shown WidgetOf(TForm& form, const main_form::Control& control)
 {
-    switch (control.kind) {
-    case main_form::Kind::button:
-        return {ButtonWidget(form, Text(control.caption)), QAccessible::Button};
-    default:
-        ADD_FAILURE() << main_form::UnknownKind(control, "the Qt back end's tests");
-        return {nullptr, QAccessible::NoRole};
+    const QMetaEnum roles = QMetaEnum::fromType<QAccessible::Role>();
+    bool known = false;
+    const auto role =
+        static_cast<QAccessible::Role>(roles.keyToValue(std::string(control.kind.qtRole).c_str(), &known));
+    if (!known)
+        ADD_FAILURE() << "the kind " << control.kind.name << " of " << control.name << " has the role "
+                      << control.kind.qtRole << ", which QAccessible::Role does not name";
+    for (QWidget* widget : WidgetsOfClass(form, control.kind.qtWidget)) {
+        if (widget->property("text").toString() == Text(control.caption))
+            return {widget, known ? role : QAccessible::NoRole};
     }
+    ADD_FAILURE() << "no " << control.kind.qtWidget << " " << control.caption;
+    return {nullptr, QAccessible::NoRole};
 }
 
 class InProcess : public testing::Test {
@@ -144,8 +163,10 @@ TEST_F(InProcess, TheMainWindowHasItsSettings)
         EXPECT_TRUE(flags.testFlag(hint)) << hint;
     EXPECT_NE(window->minimumSize(), window->maximumSize()) << "the frame is resizable";
 
-    EXPECT_EQ(window->findChildren<QPushButton*>().size(),
-              static_cast<qsizetype>(main_form::CountOf(main_form::Kind::button)));
+    for (const main_form::Control& control : main_form::kControls)
+        EXPECT_EQ(WidgetsOfClass(*FormMain, control.kind.qtWidget).size(),
+                  static_cast<qsizetype>(main_form::CountShownAs(control.kind.qtWidget)))
+            << control.kind.qtWidget;
     QWidget* focus = window->focusWidget();
     for (const main_form::Control& expected : main_form::kControls) {
         SCOPED_TRACE(expected.name);

@@ -8,6 +8,7 @@
 // macros then shadow them with the same values.
 #include "tests/app/win32/OpenMainForm.h"
 #include "tests/support/MainForm.h"
+#include "tests/support/MainFormWin32.h"
 #include "tests/support/Report.h"
 #include "ui/core/Application.h"
 #include "ui/core/MethodTable.h"
@@ -193,14 +194,9 @@ void CheckMainForm(Report& report, const std::string& label, const AtDpi& layout
         const main_form::Control& control = main_form::kControls[i];
         char windowClass[32] = {};
         ::GetClassNameA(buttons[i], windowClass, sizeof windowClass);
-        switch (control.kind) {
-        case main_form::Kind::button:
-            report.Check(std::string(windowClass) == "Button",
-                         label + ": " + std::string(control.name) + " is a Button (" + windowClass + ")");
-            break;
-        default:
-            report.Check(false, main_form::UnknownKind(control, "the Win32 resolution tests"));
-        }
+        const std::string_view wantClass = main_form::kWin32Kinds[i].windowClass;
+        report.Check(wantClass == windowClass, label + ": " + std::string(control.name) + " is a " +
+                                                   std::string(wantClass) + " (" + windowClass + ")");
         const RECT bounds = BoundsIn(buttons[i], window);
         const RECT expected = RectOf(layout.controls[i]);
         report.Check(::EqualRect(&bounds, &expected) != 0, label + ": button " + std::to_string(i + 1) + " at " +

@@ -164,12 +164,20 @@ protected:
     // caption it is to have.
     Accessible Shown(const main_form::Control& control) const
     {
-        switch (control.kind) {
-        case main_form::Kind::button:
-            return Find(frame_.get(), ATSPI_ROLE_PUSH_BUTTON, std::string(control.caption));
-        default:
-            throw std::logic_error(main_form::UnknownKind(control, "the screen reader's test"));
+        return Find(frame_.get(), RoleNamed(control), std::string(control.caption));
+    }
+
+    // The role the picture gives the control's kind, by AT-SPI's name for it.
+    static AtspiRole RoleNamed(const main_form::Control& control)
+    {
+        for (int role = 0; role < ATSPI_ROLE_LAST_DEFINED; ++role) {
+            if (const char* name = atspi_role_get_name(static_cast<AtspiRole>(role));
+                name && control.kind.atspiRole == name)
+                return static_cast<AtspiRole>(role);
         }
+        throw std::logic_error("the kind " + std::string(control.kind.name) + " of " + std::string(control.name) +
+                               " has the role \"" + std::string(control.kind.atspiRole) +
+                               "\", which AT-SPI does not name");
     }
     // The main form's control `name`, as the description names it.
     Accessible ControlNamed(std::string_view name) const { return Shown(main_form::ControlNamed(name)); }
@@ -217,12 +225,12 @@ TEST_F(ScreenReaderTest, ReadsTheWindowAndItsButtons)
         const std::string caption(expected.caption);
         SCOPED_TRACE(caption);
         const Accessible button = Shown(expected);
-        ASSERT_TRUE(button) << "no " << main_form::KindName(expected.kind) << " named " << caption;
+        ASSERT_TRUE(button) << "no " << expected.kind.name << " named " << caption;
         EXPECT_TRUE(Has(button.get(), ATSPI_STATE_ENABLED));
         EXPECT_TRUE(Has(button.get(), ATSPI_STATE_SENSITIVE));
-        EXPECT_TRUE(Has(button.get(), ATSPI_STATE_FOCUSABLE));
+        EXPECT_EQ(Has(button.get(), ATSPI_STATE_FOCUSABLE), expected.kind.takesFocus);
         const std::vector<std::string> actions = ActionNames(button.get());
-        EXPECT_NE(std::find(actions.begin(), actions.end(), "Press"), actions.end())
+        EXPECT_NE(std::find(actions.begin(), actions.end(), expected.kind.atspiAction), actions.end())
             << ::testing::PrintToString(actions);
     }
     EXPECT_TRUE(WaitUntil([this] { return Has(ControlNamed("btnOk").get(), ATSPI_STATE_FOCUSED); }, kUiTimeout))

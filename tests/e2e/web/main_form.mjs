@@ -7,14 +7,30 @@ import {readFileSync} from 'node:fs';
 
 export const mainForm = JSON.parse(readFileSync(new URL('../../support/main_form.json', import.meta.url), 'utf8'));
 
-// What a test does with each kind of control: `what` names the test, `handlers`
-// maps the kinds it knows to a function of the control. A control of another
-// kind throws, naming the control, its kind and the test, so that a new kind
-// in the picture names each test that must learn it.
-export function byKind(control, what, handlers) {
-  if (!Object.hasOwn(handlers, control.kind))
-    throw new Error(`the main form's control ${control.name} is of kind ${control.kind}, unknown to ${what}`);
-  return handlers[control.kind](control);
+// The fact `path` (keys, as in 'web', 'element') that the picture's kinds
+// give the kind of `control`. A control whose kind has no entry, or whose
+// entry lacks the fact, throws, naming the control, its kind and the fact.
+export function kindFact(control, ...path) {
+  const entry = mainForm.kinds?.[control.kind];
+  if (!entry)
+    throw new Error(`the main form's control ${control.name} is of kind ${control.kind}, which has no entry in kinds`);
+  return path.reduce((value, key) => {
+    if (value === null || typeof value !== 'object' || !Object.hasOwn(value, key))
+      throw new Error(`the main form's control ${control.name} is of kind ${control.kind}, ` +
+                      `whose entry in kinds has no ${path.join('.')}`);
+    return value[key];
+  }, entry);
+}
+
+// The controls as the form places them, in tab order, by their captions,
+// each read through its kind's element on the page: {name, left, top, width,
+// height}. Every control's kind must name its element.
+export function placedControls() {
+  return mainForm.controls.map(control => {
+    kindFact(control, 'web', 'element');
+    const {caption, left, top, width, height} = control;
+    return {name: caption, left, top, width, height};
+  });
 }
 
 export function controlNamed(name) {
@@ -28,6 +44,13 @@ export function controlNamed(name) {
 // children, by the element its kind is shown as.
 export function controlChild(name) {
   const control = controlNamed(name);
-  const element = byKind(control, 'controlChild (tests/e2e/web/main_form.mjs)', {button: () => 'button'});
+  const element = kindFact(control, 'web', 'element');
   return `${element}:nth-child(${mainForm.controls.indexOf(control) + 1})`;
+}
+
+// The selector of every control in the client area, by the elements their
+// kinds are shown as.
+export function clientControls() {
+  const elements = new Set(mainForm.controls.map(control => kindFact(control, 'web', 'element')));
+  return `.sortdemo-client > :is(${[...elements].join(', ')})`;
 }

@@ -11,7 +11,7 @@ import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
 import {keepPolicy, launchChromium, reportPolicyViolations, serveFolder, serveSite} from './browser.mjs';
-import {byKind, controlChild, controlNamed, mainForm} from './main_form.mjs';
+import {clientControls, controlChild, controlNamed, mainForm, placedControls} from './main_form.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
 const brokenPageFolder = process.env.SORTDEMO_WEB_BROKEN_PAGE;
@@ -25,9 +25,7 @@ const kCaption = mainForm.form.caption;
 const kClient = {width: mainForm.form.clientWidth, height: mainForm.form.clientHeight};
 // The buttons as the form places them, in tab order, by their captions; all
 // controls anchored top and right.
-const kButtons = mainForm.controls.flatMap(control => byKind(control, 'the web page\'s tests (page.test.mjs)', {
-  button: ({caption, left, top, width, height}) => [{name: caption, left, top, width, height}],
-}));
+const kButtons = placedControls();
 assert.ok(mainForm.controls.every(({anchors}) => anchors.join() === 'akTop,akRight'), 'the tests expect top-right anchors');
 const kButton = Object.fromEntries(kButtons.map(button => [button.name, button]));
 const captionOf = name => controlNamed(name).caption;
@@ -146,12 +144,12 @@ async function waitUntilWaitingFor(page, what) {
 
 // The window as the page shows it: positions relative to the client area.
 function windowState(page) {
-  return page.evaluate(() => {
+  return page.evaluate(controls => {
     const windows = [...document.querySelectorAll('.sortdemo-window')];
     if (windows.length !== 1 || windows[0].hidden)
       return null;
     const client = windows[0].querySelector('.sortdemo-client').getBoundingClientRect();
-    const buttons = [...windows[0].querySelectorAll('.sortdemo-client button')].map(button => {
+    const buttons = [...windows[0].querySelectorAll(controls)].map(button => {
       const area = button.getBoundingClientRect();
       return {
         name: button.textContent,
@@ -168,7 +166,7 @@ function windowState(page) {
       buttons,
       focused: document.activeElement?.closest('.sortdemo-client') ? document.activeElement.textContent : null,
     };
-  });
+  }, clientControls());
 }
 
 // Clicks where the form places the button, whatever the page did with it:
@@ -544,13 +542,13 @@ describe('resizing', () => {
         await page.mouse.move(cornerX + dx, cornerY + dy, {steps: 8});
         await page.mouse.up();
         await page.waitForFunction(
-          (width, height, margin) => {
-            const buttons = document.querySelectorAll('.sortdemo-client button');
+          (width, height, margin, ok) => {
             const client = document.querySelector('.sortdemo-client').getBoundingClientRect();
             return client.width === width && client.height === height &&
-                   buttons[0].getBoundingClientRect().right === client.right - margin;
+                   document.querySelector(ok).getBoundingClientRect().right === client.right - margin;
           },
-          {timeout: kTimeout}, kClient.width + dx, kClient.height + dy, kOkMargin);
+          {timeout: kTimeout}, kClient.width + dx, kClient.height + dy, kOkMargin,
+          `.sortdemo-client ${controlChild('btnOk')}`);
         const after = await windowState(page);
         assert.equal(after.client.width, kClient.width + dx);
         assert.equal(after.client.height, kClient.height + dy);
@@ -931,9 +929,8 @@ describe('as an app', () => {
            await waitUntilWaitingFor(page, 'events');
            const viewport = page.viewport();
            await page.waitForFunction(
-             (width, margin) =>
-               document.querySelector('.sortdemo-client button').getBoundingClientRect().right === width - margin,
-             {timeout: kTimeout}, viewport.width, kOkMargin);
+             (width, margin, ok) => document.querySelector(ok).getBoundingClientRect().right === width - margin,
+             {timeout: kTimeout}, viewport.width, kOkMargin, `.sortdemo-client ${controlChild('btnOk')}`);
            const state = await windowState(page);
            assert.equal(await page.$eval('.sortdemo-titlebar', bar => getComputedStyle(bar).display), 'none');
            assert.deepEqual(state.client, {left: 0, top: 0, width: viewport.width, height: viewport.height});

@@ -12,7 +12,7 @@ import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
 import {launchChromium, reportPolicyViolations, serveSite} from './browser.mjs';
-import {byKind, mainForm} from './main_form.mjs';
+import {clientControls, controlChild, mainForm, placedControls} from './main_form.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
 const screenshots = process.env.SORTDEMO_WEB_SCREENSHOTS;
@@ -25,9 +25,7 @@ if (!pageFolder || !screenshots)
 // as a desktop set to 144 dpi would, as the picture's row for 144 dpi gives
 // it: every edge half as far again, rounded, and the font's height so too.
 const kClient = {width: mainForm.form.clientWidth, height: mainForm.form.clientHeight};
-const kButtons = mainForm.controls.flatMap(control => byKind(control, 'the phone tests (phone.test.mjs)', {
-  button: ({caption, left, top, width, height}) => [{name: caption, left, top, width, height}],
-}));
+const kButtons = placedControls();
 assert.ok(mainForm.controls.every(({anchors}) => anchors.join() === 'akTop,akRight'), 'the tests expect top-right anchors');
 const kFontPixels = 11;
 const kTouch = mainForm.atDpi.find(row => row.dpi === 144);
@@ -81,7 +79,7 @@ async function openOnPhone(size, {app = false, hold = false} = {}) {
       errors.push(message.text());
   });
   await reportPolicyViolations(page);
-  await page.evaluateOnNewDocument(`(${recordFirstWait})(${seenInPage})`);
+  await page.evaluateOnNewDocument(`(${recordFirstWait})(${seenInPage}, ${JSON.stringify(clientControls())})`);
   await page.emulate({viewport: phone(size),
                       userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
                                  'Chrome/156.0.0.0 Mobile Safari/537.36'});
@@ -121,8 +119,9 @@ async function waitUntilIdle(page) {
 }
 
 // What the person sees: the viewport, whether the page scrolls sideways or is
-// zoomed, the window's and title bar's boxes, and the buttons. Run in the page.
-function seenInPage() {
+// zoomed, the window's and title bar's boxes, and the controls (`controls`,
+// their selector). Run in the page.
+function seenInPage(controls) {
   const window_ = document.querySelector('.sortdemo-window');
   const client = window_.querySelector('.sortdemo-client').getBoundingClientRect();
   const title = window_.querySelector('.sortdemo-titlebar').getBoundingClientRect();
@@ -133,7 +132,7 @@ function seenInPage() {
     window: window_.getBoundingClientRect().toJSON(),
     titleBar: title.height,
     client: client.toJSON(),
-    buttons: [...window_.querySelectorAll('.sortdemo-client button')].map(button => ({
+    buttons: [...window_.querySelectorAll(controls)].map(button => ({
       name: button.textContent,
       area: button.getBoundingClientRect().toJSON(),
       // As shown: the style's size times the zoom it is drawn at.
@@ -147,7 +146,7 @@ function seenInPage() {
 }
 
 function view(page) {
-  return page.evaluate(seenInPage);
+  return page.evaluate(seenInPage, clientControls());
 }
 
 // What the person sees when the program first waits for the user, before
@@ -155,11 +154,11 @@ function view(page) {
 // reached the program by then, not only with the next frame's resize
 // observer (which an app window's page, its code served by the worker, may
 // draw after the program has laid the buttons out for the form's size).
-function recordFirstWait(seen) {
+function recordFirstWait(seen, controls) {
   new MutationObserver((_, observer) => {
     if (document.getElementById('desktop')?.dataset.waitingFor === 'events') {
       observer.disconnect();
-      window.__seenAtFirstWait = seen();
+      window.__seenAtFirstWait = seen(controls);
     }
   }).observe(document, {subtree: true, attributes: true, attributeFilter: ['data-waiting-for']});
 }
@@ -291,12 +290,13 @@ describe('on a phone', () => {
         // The program hears of the new size and moves the buttons itself:
         // OK keeps its distance to the right edge, as at 144 dpi.
         await session.page.waitForFunction(
-          (width, right) => {
+          (width, right, okSelector) => {
             const client = document.querySelector('.sortdemo-client').getBoundingClientRect();
-            const ok = document.querySelector('.sortdemo-client button').getBoundingClientRect();
+            const ok = document.querySelector(okSelector).getBoundingClientRect();
             return client.width === width && Math.abs(client.right - ok.right - right) <= 1;
           },
-          {timeout: kTimeout}, size.width, kTouch.clientWidth - kTouch.controls[0][2]);
+          {timeout: kTimeout}, size.width, kTouch.clientWidth - kTouch.controls[0][2],
+          `.sortdemo-client ${controlChild('btnOk')}`);
         await waitUntilIdle(session.page);
         assertMaximised(await view(session.page), size, false);
       }

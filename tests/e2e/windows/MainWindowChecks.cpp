@@ -4,6 +4,7 @@
 #include "tests/e2e/windows/MessageBoxes.h"
 #include "tests/e2e/windows/ProgramRun.h"
 #include "tests/e2e/windows/WindowsDesktop.h"
+#include "tests/support/MainFormWin32.h"
 
 #include <oleacc.h>
 
@@ -59,22 +60,17 @@ public:
             const RECT& expected = layout_.controls[i];
             const HWND button = children_[i];
             const main_form::Control& control = main_form::kControls[i];
+            const main_form::Win32Kind& kind = main_form::kWin32Kinds[i];
             const std::string name =
-                std::string(main_form::KindName(control.kind)) + " " + std::to_string(i + 1) + " \"" + caption + "\"";
+                std::string(control.kind.name) + " " + std::to_string(i + 1) + " \"" + caption + "\"";
             const LONG buttonStyle = StyleOf(button);
-            const LONG type = buttonStyle & BS_TYPEMASK;
-            switch (control.kind) {
-            case main_form::Kind::button:
-                report_.Check(ClassOf(button) == "Button" && TextOf(button) == caption &&
-                                  (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON),
-                              name + " in z and tab order is a push button (" + ClassOf(button) + " \"" +
-                                  TextOf(button) + "\")");
-                break;
-            default:
-                report_.Check(false, main_form::UnknownKind(control, "the Windows end-to-end checks"));
-            }
-            report_.Check((buttonStyle & (WS_CHILD | WS_VISIBLE | WS_TABSTOP)) == (WS_CHILD | WS_VISIBLE | WS_TABSTOP),
-                          name + " is a visible tab stop");
+            report_.Check(ClassOf(button) == kind.windowClass && TextOf(button) == caption &&
+                              kind.HasStyle(buttonStyle),
+                          name + " in z and tab order is a " + std::string(kind.windowClass) + " of its style (" +
+                              ClassOf(button) + " \"" + TextOf(button) + "\")");
+            report_.Check((buttonStyle & (WS_CHILD | WS_VISIBLE)) == (WS_CHILD | WS_VISIBLE), name + " is visible");
+            report_.Check(((buttonStyle & WS_TABSTOP) != 0) == control.kind.takesFocus,
+                          name + (control.kind.takesFocus ? " is" : " is not") + " a tab stop");
             const RECT bounds = BoundsIn(button, main_);
             report_.Check(::EqualRect(&bounds, &expected),
                           name + " bounds " + Describe(bounds) + " == " + Describe(expected));
@@ -110,20 +106,15 @@ public:
                       "  named \"" + window.name + "\" with " + std::to_string(window.children) + " children");
         for (std::size_t i = 0; i < kControlCount; ++i) {
             const std::string label =
-                "  " + std::string(main_form::KindName(main_form::kControls[i].kind)) + " \"" + CaptionOf(i) + "\"";
+                "  " + std::string(main_form::kControls[i].kind.name) + " \"" + CaptionOf(i) + "\"";
             const AccessibleInfo button = AccessibleOf(children_[i]);
             if (!report_.Check(button.found, label + " has an accessible object"))
                 continue;
             report_.Check(button.name == CaptionOf(i), label + ": accessible name \"" + button.name + "\"");
             const main_form::Control& control = main_form::kControls[i];
-            switch (control.kind) {
-            case main_form::Kind::button:
-                CheckRole(report_, button, children_[i], ROLE_SYSTEM_PUSHBUTTON, label);
-                break;
-            default:
-                report_.Check(false, main_form::UnknownKind(control, "the Windows accessibility checks"));
-            }
-            report_.Check((button.state & STATE_SYSTEM_FOCUSABLE) != 0, label + ": can take the focus (state)");
+            CheckRole(report_, button, children_[i], main_form::kWin32Kinds[i].role, label);
+            report_.Check(((button.state & STATE_SYSTEM_FOCUSABLE) != 0) == control.kind.takesFocus,
+                          label + (control.kind.takesFocus ? ": can" : ": cannot") + " take the focus (state)");
         }
     }
 

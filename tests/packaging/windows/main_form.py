@@ -13,11 +13,25 @@ def load():
         return json.load(source)
 
 
-# The properties of each kind of control that the check reads, beyond those
-# of every control: a control of another kind fails the check, naming it.
-KIND_PROPERTIES = {
-    'button': [('Caption', 'caption'), ('OnClick', 'onClick')],
-}
+class MissingFact(Exception):
+    """A control whose kind has no entry in the picture's kinds, or whose
+    entry lacks a fact a check asks for."""
+
+
+def kind_fact(picture, control, *fact):
+    """The fact `fact` (a path of keys) the picture's kinds give the kind of
+    `control`; raises MissingFact naming the control, its kind and the fact."""
+    kind = control['kind']
+    value = picture.get('kinds', {}).get(kind)
+    if value is None:
+        raise MissingFact("the main form's control %s is of kind %s, which has no entry in kinds (%s)" %
+                          (control['name'], kind, MAIN_FORM_JSON))
+    for key in fact:
+        if not isinstance(value, dict) or key not in value:
+            raise MissingFact("the main form's control %s is of kind %s, whose entry in kinds has no %s (%s)" %
+                              (control['name'], kind, '.'.join(fact), MAIN_FORM_JSON))
+        value = value[key]
+    return value
 
 
 def value_of(text):
@@ -97,19 +111,24 @@ def check(report, description, where):
                         (where, ', '.join(wanted_names), ', '.join(names))):
         return
     for tab_order, (child, control) in enumerate(zip(children, expected['controls'])):
-        if control['kind'] not in KIND_PROPERTIES:
-            report.check(False, "  the main form's control %s is of kind %s, unknown to the Windows file checks "
-                         '(KIND_PROPERTIES in %s)' % (control['name'], control['kind'], __file__))
+        try:
+            # What the Windows file checks compare beyond what every control has:
+            # pairs of the description's property and the control's field.
+            compared = kind_fact(expected, control, 'description')
+            class_name = kind_fact(expected, control, 'className')
+        except MissingFact as missing:
+            report.check(False, '  %s' % missing)
             continue
         props = child['properties']
         fields = [
             ('class', child['className'], control['className']),
+            ('class of its kind', child['className'], class_name),
             ('Left', props.get('Left'), control['left']),
             ('Top', props.get('Top'), control['top']),
             ('Width', props.get('Width'), control['width']),
             ('Height', props.get('Height'), control['height']),
             ('Anchors', sorted(props.get('Anchors', ['akLeft', 'akTop'])), sorted(control['anchors'])),
             ('TabOrder', props.get('TabOrder'), tab_order),
-        ] + [(name, props.get(name), control[key]) for name, key in KIND_PROPERTIES[control['kind']]]
+        ] + [(name, props.get(name), control[key]) for name, key in compared]
         wrong = ['%s %r, not %r' % (name, found, wanted) for name, found, wanted in fields if found != wanted]
         report.check(not wrong, '  %s as expected%s' % (control['name'], ' (%s)' % '; '.join(wrong) if wrong else ''))

@@ -121,21 +121,17 @@ TEST_F(FormReader, BuildsTheMainWindowFromItsDescription)
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         const main_form::Control& want = main_form::kControls[i];
         SCOPED_TRACE(want.name);
-        switch (want.kind) {
-        case main_form::Kind::button: {
-            ASSERT_EQ(want.className, "TButton");
+        ASSERT_EQ(want.className, want.kind.className);
+        EXPECT_EQ(form.FieldAddress<TControl>(want.name), ordered[i]);
+        // A control clicked to act is a button, whose click calls its handler.
+        if (want.kind.clickToAct) {
             auto* button = dynamic_cast<TButton*>(ordered[i]);
             ASSERT_NE(button, nullptr);
-            EXPECT_EQ(form.FieldAddress<TButton>(want.name), button);
             form.calls.clear();
             button->Click();
             ASSERT_EQ(form.calls.size(), 1u);
             EXPECT_EQ(form.calls[0].first, want.onClick);
             EXPECT_EQ(form.calls[0].second, button);
-            break;
-        }
-        default:
-            FAIL() << main_form::UnknownKind(want, "the form reader's test");
         }
         TControl* control = ordered[i];
         EXPECT_EQ(control->Name(), want.name);
