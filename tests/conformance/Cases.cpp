@@ -187,6 +187,12 @@ std::vector<Case> MakeCases()
         {"box-dismissed-by-enter", kTwoButtons, {Show{}, Box(Owner::Form, true, Dismissal::Enter)}},
         {"box-dismissed-by-escape", kTwoButtons, {Show{}, Box(Owner::Form, true, Dismissal::Escape)}},
         {"box-closed-from-its-title-bar", kTwoButtons, {Show{}, Box(Owner::Form, true, Dismissal::TitleBarClose)}},
+        // Two windows: the tab's, or the task bar's, title and the box's
+        // modality belong to each.
+        {"two-windows-each-keep-their-caption-and-input",
+         kTwoButtons,
+         {Show{}, ShowAnother{"Another", {260, 160}}, ExpectTitle{"Another", true}, SetCaption{"Mine"},
+          ExpectTitle{"Mine"}, ExpectTitle{"Another", true}, Box(Owner::Form, true), Box(Owner::None, true)}},
         // The window takes input again once its box is gone.
         {"window-takes-input-after-its-box",
          kTwoButtons,

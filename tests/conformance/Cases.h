@@ -39,6 +39,14 @@ struct SetControlBounds {
     int control;
     ui::TRect bounds;
 };
+// A second window of the case's form class, with `caption` and a client
+// area of `client` (not the first's: a driver may tell windows by their
+// size), shown beside the first until the case ends. A box owned by the
+// first leaves it its input, and each window keeps its own caption.
+struct ShowAnother {
+    std::string caption; // Windows-1252
+    ui::TSize client;
+};
 
 // The kinds of owner a box can be given.
 enum class Owner {
@@ -89,6 +97,7 @@ struct ExpectErrorFrom {
 // What the platform shows.
 struct ExpectTitle {
     std::string utf8;
+    bool ofAnother = false; // the window of ShowAnother's, not the case's form's
 };
 struct ExpectClientSize {
     ui::TSize size;
@@ -129,9 +138,9 @@ struct ExpectFont {
 };
 
 using Step =
-    std::variant<Show, SetCaption, SetClientSize, SetColor, SetFont, SetControlCaption, SetControlBounds, ShowBox,
-                 Click, Press, Resize, CloseFromTitleBar, ExpectErrorFrom, ExpectTitle, ExpectClientSize, ExpectVisible,
-                 ExpectControl, ExpectFocus, ExpectClicks, ExpectBackground, ExpectFont>;
+    std::variant<Show, SetCaption, SetClientSize, SetColor, SetFont, SetControlCaption, SetControlBounds, ShowAnother,
+                 ShowBox, Click, Press, Resize, CloseFromTitleBar, ExpectErrorFrom, ExpectTitle, ExpectClientSize,
+                 ExpectVisible, ExpectControl, ExpectFocus, ExpectClicks, ExpectBackground, ExpectFont>;
 
 struct Case {
     std::string name;

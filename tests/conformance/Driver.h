@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ struct BoxSeen {
     WindowId owner = 0;
     // The owner takes no input while the box is up.
     bool ownerDisabled = false;
+    // Another window of the program takes no input while the box is up;
+    // empty where the driver cannot tell.
+    std::optional<bool> othersDisabled;
 };
 
 enum class Key { Space, Enter, Escape, Tab };

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -94,6 +95,12 @@ public:
 
 private:
     WindowId Window() { return reinterpret_cast<WindowId>(form_.Handle()); }
+    WindowId AnotherWindow()
+    {
+        if (!another_)
+            throw std::runtime_error("the case shows no other window");
+        return reinterpret_cast<WindowId>(another_->Handle());
+    }
 
     ui::TControl& Control(int index)
     {
@@ -137,6 +144,19 @@ private:
             if (driver_.Visible(Window()))
                 return std::nullopt;
             return "the window never came on the screen";
+        });
+    }
+    void Do(const ShowAnother& step)
+    {
+        anotherOwner_ = std::make_unique<ui::TComponent>(nullptr);
+        another_ = ui::TComponent::Create<TCaseForm>(*anotherOwner_, case_.description);
+        another_->SetCaption(step.caption);
+        another_->SetClientSize(step.client);
+        another_->Show();
+        Eventually([&]() -> std::optional<std::string> {
+            if (driver_.Visible(AnotherWindow()))
+                return std::nullopt;
+            return "the other window never came on the screen";
         });
     }
     void Do(const SetCaption& step) { form_.SetCaption(step.text); }
@@ -205,6 +225,16 @@ private:
         if (seen->ownerDisabled != (owner != 0))
             faults_.push_back(owner ? "the owner took input while its box was up"
                                     : "a window was disabled by an ownerless box");
+        if (!another_)
+            return;
+        if (!seen->othersDisabled) {
+            if (faults_.empty())
+                throw NotApplicable("the driver cannot tell whether a window beside the box takes input");
+            return;
+        }
+        if (*seen->othersDisabled)
+            faults_.push_back(owner ? "the other window took no input while the first one's box was up"
+                                    : "the other window was disabled by an ownerless box");
     }
 
     void Do(const Click& step) { driver_.Click(Window(), step.control); }
@@ -240,7 +270,7 @@ private:
     void Do(const ExpectTitle& step)
     {
         Eventually([&]() -> std::optional<std::string> {
-            const std::string title = driver_.Title(Window());
+            const std::string title = driver_.Title(step.ofAnother ? AnotherWindow() : Window());
             if (title == step.utf8)
                 return std::nullopt;
             return "the title is " + Quoted(title) + ", expected " + Quoted(step.utf8);
@@ -328,6 +358,9 @@ private:
     Driver& driver_;
     const Case& case_;
     TCaseForm& form_;
+    // ShowAnother's window, freed before the case's form.
+    std::unique_ptr<ui::TComponent> anotherOwner_;
+    TCaseForm* another_ = nullptr;
     std::vector<std::string> faults_;
 };
 

@@ -56,7 +56,6 @@ public:
     void HandleException(TObject* Sender, const std::exception_ptr& error) noexcept;
 
     TForm* MainForm() const { return mainForm_; }
-    const std::string& Title() const { return title_; }
     backend::Toolkit* Toolkit() const { return toolkit_.get(); }
 
 private:

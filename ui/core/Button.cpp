@@ -2,7 +2,26 @@
 
 #include "ui/core/Application.h"
 
+#include <array>
+
 namespace ui {
+
+namespace {
+
+constexpr std::array<TPublishedProperty, 1> kButtonProperties{{
+    {"OnClick", TValueKind::Method, 0, 0,
+     [](TComponent& object, TPropertyValue value) {
+         static_cast<TButton&>(object).OnClick = std::get<TNotifyEvent>(std::move(value));
+     }},
+}};
+
+} // namespace
+
+const TPublishedClass& TButton::Published()
+{
+    static const TPublishedClass published{"TButton", &TControl::Published(), kButtonProperties};
+    return published;
+}
 
 TButton::~TButton()
 {

@@ -13,6 +13,9 @@ public:
     TButton(const TButton&) = delete;
     TButton& operator=(const TButton&) = delete;
 
+    // A control's properties and OnClick.
+    static const TPublishedClass& Published();
+
     TNotifyEvent OnClick;
 
     // Raises OnClick, if set, with this button as the sender.

@@ -2,7 +2,55 @@
 
 #include "ui/core/Form.h"
 
+#include <array>
+
 namespace ui {
+
+namespace {
+
+TControl& AsControl(TComponent& object)
+{
+    return static_cast<TControl&>(object);
+}
+
+constexpr std::array<TPublishedProperty, 7> kControlProperties{{
+    {"Left", TValueKind::Integer, kMinCoordinate, kMaxCoordinate,
+     [](TComponent& object, TPropertyValue value) {
+         TControl& c = AsControl(object);
+         c.SetBounds(std::get<int>(value), c.Top(), c.Width(), c.Height());
+     }},
+    {"Top", TValueKind::Integer, kMinCoordinate, kMaxCoordinate,
+     [](TComponent& object, TPropertyValue value) {
+         TControl& c = AsControl(object);
+         c.SetBounds(c.Left(), std::get<int>(value), c.Width(), c.Height());
+     }},
+    {"Width", TValueKind::Integer, 0, kMaxCoordinate,
+     [](TComponent& object, TPropertyValue value) {
+         TControl& c = AsControl(object);
+         c.SetBounds(c.Left(), c.Top(), std::get<int>(value), c.Height());
+     }},
+    {"Height", TValueKind::Integer, 0, kMaxCoordinate,
+     [](TComponent& object, TPropertyValue value) {
+         TControl& c = AsControl(object);
+         c.SetBounds(c.Left(), c.Top(), c.Width(), std::get<int>(value));
+     }},
+    {"Anchors", TValueKind::Anchors, 0, 0,
+     [](TComponent& object, TPropertyValue value) { AsControl(object).SetAnchors(std::get<TAnchors>(value)); }},
+    {"Caption", TValueKind::String, 0, 0,
+     [](TComponent& object, TPropertyValue value) {
+         AsControl(object).SetCaption(std::get<std::string>(std::move(value)));
+     }},
+    {"TabOrder", TValueKind::Integer, 0, kMaxCoordinate,
+     [](TComponent& object, TPropertyValue value) { AsControl(object).SetTabOrder(std::get<int>(value)); }},
+}};
+
+} // namespace
+
+const TPublishedClass& TControl::Published()
+{
+    static const TPublishedClass published{"TControl", nullptr, kControlProperties};
+    return published;
+}
 
 TControl::~TControl()
 {
@@ -16,8 +64,13 @@ void TControl::CreateHandle(backend::FormPeer& parent)
     if (peer_)
         return;
     peer_ = CreatePeer(parent);
-    peer_->SetCaption(caption_);
-    peer_->SetBounds(bounds_);
+    peer_->Apply(state_);
+}
+
+void TControl::Update()
+{
+    if (peer_)
+        peer_->Apply(state_);
 }
 
 void TControl::SetFocus()
@@ -40,9 +93,8 @@ void TControl::SetAnchors(TAnchors anchors)
 
 void TControl::SetCaption(std::string caption)
 {
-    caption_ = std::move(caption);
-    if (peer_)
-        peer_->SetCaption(caption_);
+    state_.caption = std::move(caption);
+    Update();
 }
 
 void TControl::SetParent(TForm* parent)
@@ -59,7 +111,7 @@ void TControl::SetParent(TForm* parent)
 
 void TControl::UpdateAnchorRules()
 {
-    anchorBase_ = bounds_;
+    anchorBase_ = state_.bounds;
     anchorParent_ = parent_ ? parent_->ClientSize() : TSize{};
 }
 
@@ -70,11 +122,10 @@ void TControl::ParentResized(TSize client)
 
 void TControl::Place(const TRect& bounds)
 {
-    if (bounds == bounds_)
+    if (bounds == state_.bounds)
         return;
-    bounds_ = bounds;
-    if (peer_)
-        peer_->SetBounds(bounds_);
+    state_.bounds = bounds;
+    Update();
 }
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include "ui/core/Anchors.h"
 #include "ui/core/Component.h"
+#include "ui/core/Published.h"
 #include "ui/seam/Geometry.h"
 #include "ui/seam/Seam.h"
 
@@ -23,17 +24,20 @@ public:
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
 
-    int Left() const { return bounds_.Left; }
-    int Top() const { return bounds_.Top; }
-    int Width() const { return bounds_.Width; }
-    int Height() const { return bounds_.Height; }
-    const TRect& BoundsRect() const { return bounds_; }
+    // Left, Top, Width, Height, Anchors, Caption and TabOrder.
+    static const TPublishedClass& Published();
+
+    int Left() const { return state_.bounds.Left; }
+    int Top() const { return state_.bounds.Top; }
+    int Width() const { return state_.bounds.Width; }
+    int Height() const { return state_.bounds.Height; }
+    const TRect& BoundsRect() const { return state_.bounds; }
     void SetBounds(int left, int top, int width, int height);
 
     TAnchors Anchors() const { return anchors_; }
     void SetAnchors(TAnchors anchors);
 
-    const std::string& Caption() const { return caption_; }
+    const std::string& Caption() const { return state_.caption; }
     void SetCaption(std::string caption);
 
     int TabOrder() const { return tabOrder_; }
@@ -63,12 +67,14 @@ protected:
 
 private:
     void Place(const TRect& bounds);
+    // Hands the peer the state as it is now.
+    void Update();
 
-    TRect bounds_;
+    // What the peer shows: a property of the native control is a field here.
+    backend::ControlState state_;
     TAnchors anchors_{akLeft, akTop};
     TRect anchorBase_;
     TSize anchorParent_;
-    std::string caption_;
     int tabOrder_ = -1;
     TForm* parent_ = nullptr;
     std::unique_ptr<backend::ControlPeer> peer_;

@@ -5,8 +5,80 @@
 #include "ui/core/Exception.h"
 
 #include <algorithm>
+#include <array>
 
 namespace ui {
+
+namespace {
+
+TForm& AsForm(TComponent& object)
+{
+    return static_cast<TForm&>(object);
+}
+
+// Sets one part of the form's font.
+template <class Change> void ChangeFont(TComponent& object, Change change)
+{
+    TForm& form = AsForm(object);
+    TFont font = form.Font();
+    change(font);
+    form.SetFont(std::move(font));
+}
+
+constexpr std::array<TPublishedProperty, 13> kFormProperties{{
+    {"Left", TValueKind::Integer, kMinCoordinate, kMaxCoordinate,
+     [](TComponent& object, TPropertyValue value) { AsForm(object).SetLeft(std::get<int>(value)); }},
+    {"Top", TValueKind::Integer, kMinCoordinate, kMaxCoordinate,
+     [](TComponent& object, TPropertyValue value) { AsForm(object).SetTop(std::get<int>(value)); }},
+    {"Caption", TValueKind::String, 0, 0,
+     [](TComponent& object, TPropertyValue value) {
+         AsForm(object).SetCaption(std::get<std::string>(std::move(value)));
+     }},
+    {"ClientWidth", TValueKind::Integer, 0, kMaxCoordinate,
+     [](TComponent& object, TPropertyValue value) {
+         TForm& form = AsForm(object);
+         form.SetClientSize({std::get<int>(value), form.ClientHeight()});
+     }},
+    {"ClientHeight", TValueKind::Integer, 0, kMaxCoordinate,
+     [](TComponent& object, TPropertyValue value) {
+         TForm& form = AsForm(object);
+         form.SetClientSize({form.ClientWidth(), std::get<int>(value)});
+     }},
+    {"Color", TValueKind::Color, 0, 0,
+     [](TComponent& object, TPropertyValue value) { AsForm(object).SetColor(std::get<int>(value)); }},
+    {"PixelsPerInch", TValueKind::Integer, 24, 960,
+     [](TComponent& object, TPropertyValue value) { AsForm(object).SetPixelsPerInch(std::get<int>(value)); }},
+    {"TextHeight", TValueKind::Integer, 1, 1000,
+     [](TComponent& object, TPropertyValue value) { AsForm(object).SetTextHeight(std::get<int>(value)); }},
+    {"Font.Name", TValueKind::String, 0, 0,
+     [](TComponent& object, TPropertyValue value) {
+         ChangeFont(object, [&](TFont& font) { font.Name = std::get<std::string>(std::move(value)); });
+     }},
+    {"Font.Height", TValueKind::Integer, -1000, 1000,
+     [](TComponent& object, TPropertyValue value) {
+         ChangeFont(object, [&](TFont& font) { font.Height = std::get<int>(value); });
+     }},
+    {"Font.Charset", TValueKind::Charset, 0, 0,
+     [](TComponent& object, TPropertyValue value) {
+         ChangeFont(object, [&](TFont& font) { font.Charset = std::get<int>(value); });
+     }},
+    {"Font.Color", TValueKind::Color, 0, 0,
+     [](TComponent& object, TPropertyValue value) {
+         ChangeFont(object, [&](TFont& font) { font.Color = std::get<int>(value); });
+     }},
+    {"Font.Style", TValueKind::FontStyles, 0, 0,
+     [](TComponent& object, TPropertyValue value) {
+         ChangeFont(object, [&](TFont& font) { font.Style = std::get<TFontStyles>(value); });
+     }},
+}};
+
+} // namespace
+
+const TPublishedClass& TForm::Published()
+{
+    static const TPublishedClass published{"TForm", nullptr, kFormProperties};
+    return published;
+}
 
 TForm::TForm(TComponent* owner, std::string className, const TMethodTable& methods)
     : TComponent(owner), className_(std::move(className))
@@ -41,7 +113,7 @@ void TForm::Load(const TMethodTable& methods, std::string_view description)
         DestroyComponents();
         throw;
     }
-    for (TControl* control : controls_)
+    for (TControl* control : childControls_)
         control->UpdateAnchorRules();
 }
 
@@ -82,7 +154,7 @@ void TForm::SetClientSize(TSize size)
 
 std::vector<TControl*> TForm::TabOrderedControls() const
 {
-    std::vector<TControl*> ordered = controls_;
+    std::vector<TControl*> ordered = childControls_;
     // Controls without a tab order (negative) keep their place after those
     // with one. An insertion sort, stable: a form holds a handful of
     // controls, and the library's stable_sort would be some kilobytes of the
@@ -149,18 +221,18 @@ void TForm::ThrowMissingField(std::string_view name) const
 
 void TForm::InsertControl(TControl& control)
 {
-    controls_.push_back(&control);
+    childControls_.push_back(&control);
 }
 
 void TForm::RemoveControl(TControl& control)
 {
-    std::erase(controls_, &control);
+    std::erase(childControls_, &control);
 }
 
 void TForm::NativeResized(TSize client) noexcept
 {
     client_ = client;
-    for (TControl* control : controls_)
+    for (TControl* control : childControls_)
         control->ParentResized(client);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/core/Component.h"
+#include "ui/core/Published.h"
 #include "ui/core/WindowHandle.h"
 #include "ui/seam/Graphics.h"
 #include "ui/seam/Seam.h"
@@ -39,6 +40,10 @@ public:
     ~TForm() override;
     TForm(const TForm&) = delete;
     TForm& operator=(const TForm&) = delete;
+
+    // Left, Top, Caption, ClientWidth, ClientHeight, Color, PixelsPerInch,
+    // TextHeight and the font's Name, Height, Charset, Color and Style.
+    static const TPublishedClass& Published();
 
     const std::string& ClassName() const { return className_; }
 
@@ -113,7 +118,7 @@ private:
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
     bool visible_ = false;
-    std::vector<TControl*> controls_;
+    std::vector<TControl*> childControls_; // whose parent is this form, in the order placed
     std::unique_ptr<backend::FormPeer> peer_;
 };
 

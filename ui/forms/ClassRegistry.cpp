@@ -1,34 +1,32 @@
 #include "ui/forms/ClassRegistry.h"
 
 #include "ui/core/Button.h"
-#include "ui/forms/ComponentProperties.h"
+#include "ui/core/Published.h"
 
 namespace ui {
 
 TClassRegistry TClassRegistry::Standard()
 {
     TClassRegistry registry;
-    registry.RegisterClass(
-        "TButton", [](TComponent* owner) { return std::make_unique<TButton>(owner); }, SetButtonProperty);
+    registry.RegisterClass(TButton::Published(), [](TComponent* owner) { return std::make_unique<TButton>(owner); });
     return registry;
 }
 
-void TClassRegistry::RegisterClass(std::string className, Factory factory, PropertySetter setProperty)
+void TClassRegistry::RegisterClass(const TPublishedClass& published, Factory factory)
 {
     for (Class& entry : classes_) {
-        if (entry.name == className) {
-            entry.factory = std::move(factory);
-            entry.setProperty = std::move(setProperty);
+        if (entry.published->name == published.name) {
+            entry = {&published, std::move(factory)};
             return;
         }
     }
-    classes_.push_back({std::move(className), std::move(factory), std::move(setProperty)});
+    classes_.push_back({&published, std::move(factory)});
 }
 
 const TClassRegistry::Class* TClassRegistry::FindClass(std::string_view className) const
 {
     for (const Class& entry : classes_) {
-        if (entry.name == className)
+        if (entry.published->name == className)
             return &entry;
     }
     return nullptr;

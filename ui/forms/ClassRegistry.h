@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,30 +9,24 @@ namespace ui {
 
 class TComponent;
 class TControl;
-class TFormReader;
-struct FormProperty;
+struct TPublishedClass;
 
-// The control classes that a form description may name, by class name:
-// how to make one, and how to set its properties from the description.
+// The control classes that a form description may name: each class's table
+// of published properties, whose name is the class's, and how to make one.
 class TClassRegistry {
 public:
     using Factory = std::function<std::unique_ptr<TControl>(TComponent* owner)>;
-    // Applies one property to a control the factory made; false when the
-    // class has no property of that name.
-    using PropertySetter =
-        std::function<bool(TControl& control, const FormProperty& property, const TFormReader& reader)>;
 
     struct Class {
-        std::string name;
+        const TPublishedClass* published;
         Factory factory;
-        PropertySetter setProperty;
     };
 
     // The layer's own controls: TButton.
     static TClassRegistry Standard();
 
     // Adds a class, or replaces the one registered under that name.
-    void RegisterClass(std::string className, Factory factory, PropertySetter setProperty);
+    void RegisterClass(const TPublishedClass& published, Factory factory);
 
     // Null when no class of that name is registered.
     const Class* FindClass(std::string_view className) const;

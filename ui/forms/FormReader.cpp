@@ -2,7 +2,6 @@
 
 #include "ui/core/Control.h"
 #include "ui/core/MethodTable.h"
-#include "ui/forms/ComponentProperties.h"
 #include "ui/forms/FormTree.h"
 #include "ui/forms/Parser.h"
 #include "ui/forms/PropertyValues.h"
@@ -18,16 +17,45 @@ namespace {
 
 } // namespace
 
+void TFormReader::SetProperties(TComponent& object, const TPublishedClass& published,
+                                const FormObject& description) const
+{
+    for (const FormProperty& property : description.properties) {
+        const TPublishedProperty* row = published.Find(property.name);
+        if (!row)
+            ThrowNoProperty(description, property);
+        row->set(object, ReadValue(property, *row));
+    }
+}
+
+TPropertyValue TFormReader::ReadValue(const FormProperty& property, const TPublishedProperty& row) const
+{
+    switch (row.kind) {
+    case TValueKind::Integer:
+        return ReadInteger(property, row.minimum, row.maximum);
+    case TValueKind::String:
+        return ReadString(property);
+    case TValueKind::Color:
+        return ReadColor(property);
+    case TValueKind::Charset:
+        return ReadCharset(property);
+    case TValueKind::FontStyles:
+        return ReadFontStyles(property);
+    case TValueKind::Anchors:
+        return ReadAnchors(property);
+    case TValueKind::Method:
+        return ReadMethod(property);
+    }
+    ThrowBadValue(property, "a value of a kind the reader does not know");
+}
+
 void TFormReader::Read(const FormObject& description) const
 {
     if (description.className != root_.ClassName())
         ThrowFormError(description.line,
                        "describes a \"" + description.className + "\", expected a \"" + root_.ClassName() + "\"");
     root_.SetName(description.name);
-    for (const FormProperty& property : description.properties) {
-        if (!SetFormProperty(root_, property))
-            ThrowNoProperty(description, property);
-    }
+    SetProperties(root_, TForm::Published(), description);
     for (const FormObject& child : description.children)
         ReadChild(child);
 }
@@ -57,10 +85,7 @@ void TFormReader::ReadChild(const FormObject& object) const
     auto& control = static_cast<TControl&>(root_.InsertComponent(std::move(made)));
     control.SetName(object.name);
     control.SetParent(&root_);
-    for (const FormProperty& property : object.properties) {
-        if (!registered->setProperty(control, property, *this))
-            ThrowNoProperty(object, property);
-    }
+    SetProperties(control, *registered->published, object);
 }
 
 TFormLoader DescriptionLoader(TClassRegistry classes)

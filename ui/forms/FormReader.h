@@ -2,6 +2,7 @@
 
 #include "ui/core/Component.h"
 #include "ui/core/Form.h"
+#include "ui/core/Published.h"
 #include "ui/forms/ClassRegistry.h"
 
 #include <string_view>
@@ -13,8 +14,9 @@ struct FormObject;
 struct FormProperty;
 
 // Builds a form's components from its parsed description: creates each
-// control through the class registry, sets its properties and binds its
-// events to the form's published handlers.
+// control through the class registry, sets the properties each names by its
+// class's table (TForm's for the form) and binds its events to the form's
+// published handlers.
 class TFormReader {
 public:
     TFormReader(TForm& root, const TClassRegistry& classes, const TMethodTable& methods)
@@ -30,6 +32,9 @@ public:
 
 private:
     void ReadChild(const FormObject& object) const;
+    void SetProperties(TComponent& object, const TPublishedClass& published, const FormObject& description) const;
+    // The description's value as the row's kind; throws if it is not one.
+    TPropertyValue ReadValue(const FormProperty& property, const TPublishedProperty& row) const;
 
     TForm& root_;
     const TClassRegistry& classes_;

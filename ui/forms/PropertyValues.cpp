@@ -75,10 +75,6 @@ int ReadExtent(const FormProperty& property)
 {
     return ReadInteger(property, 0, 32767);
 }
-int ReadTabOrder(const FormProperty& property)
-{
-    return ReadInteger(property, 0, 32767);
-}
 
 std::string ReadString(const FormProperty& property)
 {

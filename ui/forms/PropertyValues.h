@@ -15,7 +15,6 @@ struct FormProperty;
 int ReadInteger(const FormProperty& property, int minimum, int maximum);
 int ReadCoordinate(const FormProperty& property); // -32768 to 32767
 int ReadExtent(const FormProperty& property);     // 0 to 32767
-int ReadTabOrder(const FormProperty& property);   // 0 to 32767
 std::string ReadString(const FormProperty& property);
 std::string ReadIdentifier(const FormProperty& property);
 TAnchors ReadAnchors(const FormProperty& property);

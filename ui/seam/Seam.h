@@ -46,7 +46,10 @@
 // When changes reach the window. A peer applies each call at once: the
 // native window shows it when the call returns (as far as the platform lets
 // a program read its own window back), before and after the window is first
-// shown alike. The window's position is the platform's to choose.
+// shown alike. A control's state comes whole (ControlPeer::Apply): the layer
+// passes it when the peer is made and again after every change, and the
+// peer changes only what differs from the state it applied last. The
+// window's position is the platform's to choose.
 //
 // Events. Back ends call the *Events interfaces from native events; only
 // NativeResized may also come from inside a call of the layer's
@@ -118,15 +121,24 @@ protected:
     ~FormEvents() = default;
 };
 
-// What every native control on a form has. A control takes its font and
-// colours from the form it is on.
+// What the layer sets on a native control, as one value. A control takes
+// its font and colours from the form it is on.
+struct ControlState {
+    // In the form's units, relative to the window's client area.
+    TRect bounds;
+    // The text on the control; '&' is shown as it is.
+    std::string caption;
+
+    bool operator==(const ControlState&) const = default;
+};
+
+// What every native control on a form has.
 class ControlPeer : private Peer {
 public:
     virtual ~ControlPeer() = default;
-    // In the form's units, relative to the window's client area.
-    virtual void SetBounds(const TRect& bounds) = 0;
-    // The text on the control; '&' is shown as it is.
-    virtual void SetCaption(const std::string& caption) = 0;
+    // Makes the native control show `state`: the first call sets it all,
+    // later ones what differs from the state applied before.
+    virtual void Apply(const ControlState& state) = 0;
     // Gives the control the keyboard focus within its window.
     virtual void SetFocus() = 0;
 };

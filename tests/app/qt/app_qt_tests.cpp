@@ -6,10 +6,10 @@
 #include "tests/support/MainForm.h"
 #include "ui/backend/qt/QtForm.h"
 #include "ui/core/Application.h"
+#include "ui/core/Button.h"
 #include "ui/core/Exception.h"
 #include "ui/core/MethodTable.h"
 #include "ui/entry/ProgramEntry.h"
-#include "ui/forms/ComponentProperties.h"
 #include "ui/forms/FormReader.h"
 
 #include <QAbstractButton>
@@ -434,13 +434,10 @@ TEST_P(StartUpFailure, IsShownAndExitsOne)
 {
     // Making the window's buttons fails, so creating the main form does.
     TClassRegistry classes = TClassRegistry::Standard();
-    classes.RegisterClass(
-        "TButton",
-        [raise = GetParam().raise](TComponent*) {
-            raise();
-            return std::unique_ptr<TControl>();
-        },
-        SetButtonProperty);
+    classes.RegisterClass(TButton::Published(), [raise = GetParam().raise](TComponent*) {
+        raise();
+        return std::unique_ptr<TControl>();
+    });
     application.FormLoader = DescriptionLoader(std::move(classes));
     ModalWatcher watcher;
     EXPECT_EQ(ProgramMain(), 1);

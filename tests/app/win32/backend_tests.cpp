@@ -144,6 +144,7 @@ struct TestForm {
     std::unique_ptr<FormPeer> peer;
     Clicks clicks;
     std::unique_ptr<ControlPeer> button;
+    static constexpr TRect kButtonBounds{10, 10, 75, 25};
 
     explicit TestForm(Toolkit& toolkit, FormOptions options = {}, const std::string& caption = "Form",
                       const std::string& buttonCaption = "OK")
@@ -154,8 +155,7 @@ struct TestForm {
         peer->SetFont(TFont{}, 96);
         peer->SetClientSize({300, 200});
         button = CreateButtonPeer(*peer, clicks);
-        button->SetCaption(buttonCaption);
-        button->SetBounds({10, 10, 75, 25});
+        button->Apply({kButtonBounds, buttonCaption});
     }
     HWND Window()
     {
@@ -469,7 +469,7 @@ void Texts(Report& report, Toolkit& toolkit)
     report.Check(TextOf(form.Button()) == expected, "texts: the button's caption, set before its window, reads " +
                                                         Shown(expected) + " (" + Shown(TextOf(form.Button())) + ")");
     form.peer->SetCaption("\xAB" + text + "\xBB");
-    form.button->SetCaption("\xAB" + text + "\xBB");
+    form.button->Apply({TestForm::kButtonBounds, "\xAB" + text + "\xBB"});
     const std::wstring changed = L"\u00AB" + expected + L"\u00BB";
     report.Check(TextOf(form.Window()) == changed, "texts: the form's caption changed on screen reads " +
                                                        Shown(changed) + " (" + Shown(TextOf(form.Window())) + ")");
@@ -729,8 +729,7 @@ void ChangesOnAShownForm(Report& report, Toolkit& toolkit)
     const HWND window = form.Window();
     Clicks clicks;
     const std::unique_ptr<ControlPeer> later = CreateButtonPeer(*form.peer, clicks);
-    later->SetCaption("Later");
-    later->SetBounds({10, 50, 75, 25});
+    later->Apply({{10, 50, 75, 25}, "Later"});
     const std::vector<HWND> children = ChildrenOf(window);
     report.Check(children.size() == 2 && TextOf(children.back()) == L"Later",
                  "a control made on a shown form gets its window at once, last in the tab order");

@@ -139,8 +139,11 @@ public:
         watches_.push_back(std::move(seen));
         toolkit.WhileMessageShown = [this](const ui::fake::ShownMessage& message) {
             const FakeForm* owner = Toolkit().FormById(message.owner);
+            bool othersDisabled = false;
+            for (const FakeForm* form : Toolkit().Forms())
+                othersDisabled = othersDisabled || (form != owner && !form->Enabled());
             Met({ui::Utf8FromWindows1252(message.text), ui::Utf8FromWindows1252(message.caption), message.owner,
-                 owner && !owner->Enabled()});
+                 owner && !owner->Enabled(), othersDisabled});
         };
         toolkit.WhileErrorShown = [this](const std::string& title, const std::string& message) {
             Met({ui::Utf8FromWindows1252(message), ui::Utf8FromWindows1252(title), 0, false});

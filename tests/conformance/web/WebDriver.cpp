@@ -190,7 +190,7 @@ private:
             if (f.at(0) == "n/a")
                 throw NotApplicable(f.at(1));
             const BoxSeen box{f.at(0), f.at(1), static_cast<WindowId>(std::strtoul(f.at(2).c_str(), nullptr, 10)),
-                              f.at(3) == "1"};
+                              f.at(3) == "1", f.at(4) == "1"};
             delivering_ = true;
             try {
                 seen(box);

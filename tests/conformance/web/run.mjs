@@ -107,19 +107,22 @@ function startWatching() {
             owner = Number(window.dataset.windowId);
         }
         // A window takes no input when a click at its client area's corner
-        // (clear of the box) would not reach it.
+        // (clear of the box and of the windows over it) would not reach it
+        // or would reach an inert element.
         const blocked = window => {
           const client = window.querySelector('.sortdemo-client').getBoundingClientRect();
           const hit = document.elementFromPoint(client.left + 2, client.top + 2);
-          return !hit || !window.contains(hit);
+          return !hit || !window.contains(hit) || !!hit.closest('[inert]');
         };
         const ownerWindow = windows.find(window => Number(window.dataset.windowId) === owner);
         const disabled = ownerWindow ? blocked(ownerWindow) : windows.some(blocked);
+        const othersDisabled = windows.some(window => window !== ownerWindow && blocked(window));
         return {
           text: dialog.querySelector('.sortdemo-box-body p').textContent,
           title: dialog.querySelector('.sortdemo-titlebar > span').textContent,
           owner,
           disabled,
+          othersDisabled,
           close: !!dialog.querySelector('.sortdemo-titlebar button'),
         };
       });
@@ -133,7 +136,8 @@ function startWatching() {
       // Noted before it is dismissed: the program may ask for it as soon as
       // the box is gone, before the dismissal's input is acknowledged here.
       const closable = how !== 'titleBarClose' || box.close;
-      seen.push(closable ? [box.text, box.title, box.owner, box.disabled ? 1 : 0].map(oneLine).join('\t')
+      seen.push(closable ? [box.text, box.title, box.owner, box.disabled ? 1 : 0, box.othersDisabled ? 1 : 0]
+                             .map(oneLine).join('\t')
                          : 'n/a\tthe page\'s box has no close button in its title bar');
       if (how === 'titleBarClose' && box.close)
         await click('dialog[open] .sortdemo-titlebar button');
@@ -157,11 +161,14 @@ const requests = {
   },
   title: id => inWindow(id, (root, client) => {
     const caption = root.querySelector('.sortdemo-titlebar > span').textContent;
-    // The window's name and, with one window, the page's title say the same.
+    // The window's name and, for the window the user is in (the one with
+    // the focus, or the only one), the page's title say the same.
     const others = [];
     if (root.getAttribute('aria-label') !== caption)
       others.push(`named "${root.getAttribute('aria-label')}"`);
-    if (document.querySelectorAll('.sortdemo-window').length === 1 && document.title !== caption)
+    const windows = document.querySelectorAll('.sortdemo-window');
+    const active = document.activeElement?.closest('.sortdemo-window') || (windows.length === 1 ? windows[0] : null);
+    if (active === root && document.title !== caption)
       others.push(`the page titled "${document.title}"`);
     return others.length ? `${caption} (${others.join(', ')})` : caption;
   }).then(oneLine),

@@ -186,7 +186,9 @@ function openBox(page) {
       title: box.querySelector('.sortdemo-titlebar').textContent,
       text: box.querySelector('p').textContent,
       buttons: [...box.querySelectorAll('button')].map(button => button.textContent),
-      modal: box.matches(':modal'),
+      // The windows it leaves without input, by their captions.
+      inert: [...document.querySelectorAll('.sortdemo-window')].filter(window => window.inert)
+        .map(window => window.getAttribute('aria-label')),
       focused: box.contains(document.activeElement) ? document.activeElement.textContent : null,
     }));
   });
@@ -388,7 +390,7 @@ describe('Sort array', () => {
            else
              await clickButton(page, kSortArray);
            const box = await waitForBox(page);
-           assert.deepEqual(box, {title: '', text: kMessage, buttons: ['OK'], modal: true, focused: 'OK'});
+           assert.deepEqual(box, {title: '', text: kMessage, buttons: ['OK'], inert: [kCaption], focused: 'OK'});
            // The click's handler is still running, suspended in the box.
            assert.equal(await waitingFor(page), 'box');
            if (dismissal === 'a click on OK')
@@ -624,11 +626,12 @@ describe('ending', () => {
       assert.equal(box.title, 'SortDemo');
       assert.match(box.text, /^Form description, line \d+: .*clPuce/);
       assert.deepEqual(box.buttons, ['OK']);
-      assert.equal(box.modal, true);
       assert.equal(await page.$('.sortdemo-window:not([hidden])'), null, 'no window');
       const dialog = (await accessibleNodes(page)).find(node => node.role === 'alertdialog');
       assert.equal(dialog?.name, 'SortDemo');
       assert.equal(dialog?.description, box.text);
+      // Modal to the whole page, which has no window to leave input to.
+      assert.equal(dialog?.modal, true);
       await page.screenshot({path: join(screenshots, 'page-broken-form.png')});
       await page.keyboard.press('Enter');
       const end = await waitForExit(page);

@@ -65,6 +65,13 @@ async function openOnPhone(size, {app = false, hold = false} = {}) {
     browser = own.browser;
     closeBrowser = own.close;
     page = (await browser.pages()).find(tab => tab.url() === server.url) || (await browser.pages())[0];
+    // The window opens on an empty document while the page is on its way,
+    // and the page, under its opener policy, replaces that document in a
+    // renderer of its own. The emulation below reloads the window, which,
+    // sent while the page is still on its way, may reach the document being
+    // replaced ("Not attached to an active page"): the page loaded first.
+    await page.waitForFunction(url => location.href === url && document.readyState === 'complete',
+                               {timeout: kTimeout}, server.url);
   } else {
     const context = await chromium.browser.createBrowserContext();
     browser = context;

@@ -44,14 +44,14 @@ std::uint32_t ShownRgb(TColor color)
 
 FakeControl::FakeControl(FakeForm& form) : form_(form)
 {
-    form_.controls_.push_back(this);
+    form_.controlPeers_.push_back(this);
 }
 
 FakeControl::~FakeControl()
 {
     if (State().openToolkit && State().openToolkit->WhileControlDestroyed)
         State().openToolkit->WhileControlDestroyed(*this);
-    std::erase(form_.controls_, this);
+    std::erase(form_.controlPeers_, this);
     if (form_.focused_ == this)
         form_.focused_ = nullptr;
 }
@@ -86,7 +86,7 @@ FakeForm::~FakeForm()
 {
     // The layer must free a window's controls before the window; a control
     // left behind would point at a freed form.
-    if (!controls_.empty()) {
+    if (!controlPeers_.empty()) {
         std::fputs("fake back end: a form window was freed before its controls\n", stderr);
         std::abort();
     }
@@ -103,7 +103,7 @@ void FakeForm::SetFont(const TFont& font, int pixelsPerInch)
 std::vector<FakeButton*> FakeForm::Buttons() const
 {
     std::vector<FakeButton*> buttons;
-    for (FakeControl* control : controls_) {
+    for (FakeControl* control : controlPeers_) {
         if (auto* button = dynamic_cast<FakeButton*>(control))
             buttons.push_back(button);
     }
@@ -128,14 +128,14 @@ bool FakeForm::Press(Key key)
             button->Click();
         return true;
     }
-    if (controls_.empty())
+    if (controlPeers_.empty())
         return true;
-    const auto at = std::find(controls_.begin(), controls_.end(), focused_);
-    const std::size_t count = controls_.size();
-    std::size_t index = at == controls_.end() ? 0 : static_cast<std::size_t>(at - controls_.begin());
-    if (at != controls_.end())
+    const auto at = std::find(controlPeers_.begin(), controlPeers_.end(), focused_);
+    const std::size_t count = controlPeers_.size();
+    std::size_t index = at == controlPeers_.end() ? 0 : static_cast<std::size_t>(at - controlPeers_.begin());
+    if (at != controlPeers_.end())
         index = key == Key::Tab ? (index + 1) % count : (index + count - 1) % count;
-    focused_ = controls_[index];
+    focused_ = controlPeers_[index];
     return true;
 }
 

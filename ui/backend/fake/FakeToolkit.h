@@ -29,12 +29,11 @@ public:
     FakeControl(const FakeControl&) = delete;
     FakeControl& operator=(const FakeControl&) = delete;
 
-    void SetBounds(const TRect& bounds) override { bounds_ = bounds; }
-    void SetCaption(const std::string& caption) override { caption_ = caption; }
+    void Apply(const backend::ControlState& state) override { state_ = state; }
     void SetFocus() override;
 
-    const TRect& Bounds() const { return bounds_; }
-    const std::string& Caption() const { return caption_; }
+    const TRect& Bounds() const { return state_.bounds; }
+    const std::string& Caption() const { return state_.caption; }
     FakeForm& Form() const { return form_; }
 
 protected:
@@ -43,8 +42,7 @@ protected:
 
 private:
     FakeForm& form_;
-    TRect bounds_;
-    std::string caption_;
+    backend::ControlState state_;
 };
 
 class FakeButton final : public FakeControl {
@@ -84,7 +82,7 @@ public:
     bool Visible() const { return visible_; }
     bool Enabled() const { return disabledBy_ == 0; }
     // Controls in the order they were made, which is the tab order.
-    const std::vector<FakeControl*>& Controls() const { return controls_; }
+    const std::vector<FakeControl*>& Controls() const { return controlPeers_; }
     // The buttons among them.
     std::vector<FakeButton*> Buttons() const;
     // The button of that caption; null when there is none.
@@ -113,8 +111,8 @@ private:
     TFont font_;
     int pixelsPerInch_ = 0;
     bool visible_ = false;
-    int disabledBy_ = 0; // modal boxes open over this window
-    std::vector<FakeControl*> controls_;
+    int disabledBy_ = 0;                     // modal boxes open over this window
+    std::vector<FakeControl*> controlPeers_; // on this window, in the order made: the tab order
     FakeControl* focused_ = nullptr;
 };
 

@@ -14,9 +14,9 @@ QtButtonPeer::QtButtonPeer(QtFormPeer& form, backend::ButtonEvents& events)
     QObject::connect(button, &QPushButton::clicked, button, [&events] { events.NativeClicked(); });
 }
 
-void QtButtonPeer::SetCaption(const std::string& caption)
+void QtButtonPeer::ShowCaption(const QString& caption)
 {
-    Button()->setText(ToQString(caption));
+    Button()->setText(caption);
 }
 
 } // namespace ui::qt

@@ -10,9 +10,9 @@ class QtButtonPeer final : public QtControlPeer {
 public:
     QtButtonPeer(QtFormPeer& form, backend::ButtonEvents& events);
 
-    void SetCaption(const std::string& caption) override;
-
 private:
+    void ShowCaption(const QString& caption) override;
+
     QPushButton* Button() const { return static_cast<QPushButton*>(Widget()); }
 };
 

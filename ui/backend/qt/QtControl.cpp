@@ -15,15 +15,22 @@ QtControlPeer::~QtControlPeer()
     delete widget_.data();
 }
 
-void QtControlPeer::SetBounds(const TRect& bounds)
+void QtControlPeer::Apply(const backend::ControlState& state)
 {
-    bounds_ = bounds;
-    Place();
+    const bool first = !state_;
+    const bool moved = first || state.bounds != state_->bounds;
+    const bool renamed = first || state.caption != state_->caption;
+    state_ = state;
+    if (moved)
+        Place();
+    if (renamed)
+        ShowCaption(ToQString(state_->caption));
 }
 
 void QtControlPeer::Place()
 {
-    widget_->setGeometry(form_.Scale().ToLogical(bounds_));
+    if (state_)
+        widget_->setGeometry(form_.Scale().ToLogical(state_->bounds));
 }
 
 void QtControlPeer::SetFocus()

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 namespace ui::qt {
 
 class QtFormPeer;
@@ -22,7 +24,7 @@ public:
 
     QWidget* Widget() const { return widget_; }
 
-    void SetBounds(const TRect& bounds) override;
+    void Apply(const backend::ControlState& state) override;
     void SetFocus() override;
     // Places the widget at its bounds, at the form's resolution now.
     void Place();
@@ -30,11 +32,14 @@ public:
 protected:
     // `widget` is a new child of `form`'s window; it comes last in the tab order.
     QtControlPeer(QtFormPeer& form, QWidget* widget);
+    // Shows the caption on the class's own widget.
+    virtual void ShowCaption(const QString& caption) = 0;
 
 private:
     QtFormPeer& form_;
     QPointer<QWidget> widget_; // owned by the parent window too
-    TRect bounds_;
+    // What the widget shows; none until the first Apply.
+    std::optional<backend::ControlState> state_;
 };
 
 } // namespace ui::qt

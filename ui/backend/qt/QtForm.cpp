@@ -126,14 +126,14 @@ void QtFormPeer::SetFont(const TFont& font, int pixelsPerInch)
     if (design != scale_.design) {
         scale_.design = design;
         SetClientSize(client_);
-        for (QtControlPeer* control : controls_)
+        for (QtControlPeer* control : controlPeers_)
             control->Place();
     }
 }
 
 void QtFormPeer::AddControl(QtControlPeer& peer)
 {
-    controls_.push_back(&peer);
+    controlPeers_.push_back(&peer);
     QWidget& control = *peer.Widget();
     if (lastInTabOrder_)
         QWidget::setTabOrder(lastInTabOrder_, &control);
@@ -147,7 +147,7 @@ void QtFormPeer::AddControl(QtControlPeer& peer)
 
 void QtFormPeer::RemoveControl(QtControlPeer& peer)
 {
-    std::erase(controls_, &peer);
+    std::erase(controlPeers_, &peer);
 }
 
 void QtFormPeer::Show()

@@ -64,7 +64,7 @@ public:
 private:
     DesignScale scale_; // before the window, which reads it
     TSize client_{};
-    std::vector<QtControlPeer*> controls_;
+    std::vector<QtControlPeer*> controlPeers_; // on this window, in the order made: the tab order
     // Owned here, and its children with it: the controls' peers, which the
     // layer frees first, delete their own widgets.
     std::unique_ptr<QtFormWindow> window_;

@@ -19,21 +19,24 @@ WebControlPeer::~WebControlPeer()
     sortdemo_control_destroy(id_);
 }
 
-void WebControlPeer::SetBounds(const TRect& bounds)
+void WebControlPeer::Apply(const backend::ControlState& state)
 {
-    bounds_ = bounds;
-    Place();
+    const bool first = !state_;
+    const bool moved = first || state.bounds != state_->bounds;
+    const bool renamed = first || state.caption != state_->caption;
+    state_ = state;
+    if (moved)
+        Place();
+    if (renamed)
+        sortdemo_control_set_caption(id_, state_->caption.data(), state_->caption.size());
 }
 
 void WebControlPeer::Place()
 {
-    const TRect page = ToPageRect(bounds_, form_.Scale());
+    if (!state_)
+        return;
+    const TRect page = ToPageRect(state_->bounds, form_.Scale());
     sortdemo_control_set_bounds(id_, page.Left, page.Top, page.Width, page.Height);
-}
-
-void WebControlPeer::SetCaption(const std::string& caption)
-{
-    sortdemo_control_set_caption(id_, caption.data(), caption.size());
 }
 
 void WebControlPeer::SetFocus()

@@ -2,6 +2,8 @@
 
 #include "ui/seam/Seam.h"
 
+#include <optional>
+
 namespace ui::web {
 
 class WebToolkit;
@@ -20,8 +22,7 @@ public:
     int PageId() const { return id_; }
     const WebFormPeer& Form() const { return form_; }
 
-    void SetBounds(const TRect& bounds) override;
-    void SetCaption(const std::string& caption) override;
+    void Apply(const backend::ControlState& state) override;
     void SetFocus() override;
     // Places the element at its bounds by the form's resolution now.
     void Place();
@@ -37,7 +38,8 @@ private:
     const WebFormPeer& form_;
     WebToolkit& toolkit_;
     int id_;
-    TRect bounds_;
+    // What the element shows; none until the first Apply.
+    std::optional<backend::ControlState> state_;
 };
 
 } // namespace ui::web

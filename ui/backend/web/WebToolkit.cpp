@@ -46,7 +46,7 @@ void WebToolkit::Dispatch(const PageEvent& event)
     // An event for a window or control freed meanwhile finds no peer.
     switch (event.kind) {
     case kPageClick:
-        if (const auto found = controls_.find(event.target); found != controls_.end())
+        if (const auto found = controlsByPageId_.find(event.target); found != controlsByPageId_.end())
             found->second->PageClicked();
         break;
     case kPageResize:
@@ -87,7 +87,7 @@ void WebToolkit::Register(WebFormPeer& form)
 
 void WebToolkit::Register(WebControlPeer& control)
 {
-    controls_[control.PageId()] = &control;
+    controlsByPageId_[control.PageId()] = &control;
 }
 
 void WebToolkit::Unregister(const WebFormPeer& form)
@@ -97,12 +97,12 @@ void WebToolkit::Unregister(const WebFormPeer& form)
 
 void WebToolkit::Unregister(const WebControlPeer& control)
 {
-    controls_.erase(control.PageId());
+    controlsByPageId_.erase(control.PageId());
 }
 
 void WebToolkit::PlaceControls(const WebFormPeer& form)
 {
-    for (const auto& [id, control] : controls_) {
+    for (const auto& [id, control] : controlsByPageId_) {
         if (&control->Form() == &form)
             control->Place();
     }

@@ -44,7 +44,7 @@ private:
     void Dispatch(const PageEvent& event);
 
     std::map<int, WebFormPeer*> forms_;
-    std::map<int, WebControlPeer*> controls_;
+    std::map<int, WebControlPeer*> controlsByPageId_; // of every window, for the page's events
     int pagePixelsPerInch_ = 0;
     bool quit_ = false;
 };

@@ -16,8 +16,10 @@ var SortDemoPageLibrary = {
     elements: [null], // id -> record; 0 is no element
     queue: [],
     wake: null, // resolves the loop's pending wait
-    modal: 0, // message boxes open
+    windows: [], // the windows' records, in the order they were made
+    active: null, // the window whose caption is the tab's title
     pageTitle: null,
+    spareBox: null, // the next box's parts, made before it is needed
     desktop: null,
     early: null, // the drawn window's elements that the user clicked before the program ran
     drawing: false, // the build runs the program to draw its window into the page
@@ -89,12 +91,24 @@ var SortDemoPageLibrary = {
       }
     },
 
-    // Input for a window counts only while no box is open: the inert
-    // attribute keeps the pointer, the keyboard and assistive technology
-    // away, and this keeps scripted clicks away as well.
+    // Input for a window counts only while no box over it is open: the
+    // inert attribute keeps the pointer, the keyboard and assistive
+    // technology away, and this keeps scripted clicks away as well. The
+    // other windows keep theirs.
     input: function(event) {
-      if (SortDemoPage.modal === 0)
+      var record = SortDemoPage.elements[event.target];
+      var window = record && (record.form || record);
+      if (window && !window.boxes)
         SortDemoPage.post(event);
+    },
+
+    // The tab's title is the caption of the window the user is in: the one
+    // shown last or, after that, the one the focus went into last; the
+    // page's name once no window is left.
+    activate: function(record) {
+      var page = SortDemoPage;
+      page.active = record;
+      document.title = record ? record.state.caption : page.pageTitle;
     },
 
     // Window `id`'s client area is on the page at this size: the program
@@ -222,7 +236,7 @@ var SortDemoPageLibrary = {
     },
 
     // A window's frame on the page: its distance to the page's edges, its
-    // border and its title bar (web_page.css draws them).
+    // border and its title bar (web_page.css draws and places them).
     frame: {margin: 24, border: 1, titleBar: 26},
     // CSS pixels to the inch that the page lays a window out at: a desktop's
     // usual 96, and on a touch screen (a coarse pointer) 144, as a desktop
@@ -296,8 +310,6 @@ var SortDemoPageLibrary = {
                 height: layout.height + frame.titleBar + 2 * (frame.margin + frame.border) - 0.02};
       };
       var desk = outer(drawn), touch = outer(touchDrawn);
-      // Below every other rule that places a window (:where weighs nothing).
-      rules.push(':where(.sortdemo-window) { left: ' + frame.margin + 'px; top: ' + frame.margin + 'px; }');
       rules.push('@media (max-width: ' + desk.width + 'px), (pointer: coarse) and (max-width: ' + touch.width +
         'px), (pointer: coarse) and (max-height: ' + touch.height + 'px) { .sortdemo-window { position: fixed; ' +
         'inset: 0; border: 0; box-shadow: none; } .sortdemo-client { flex: 1; width: auto !important; ' +
@@ -329,6 +341,58 @@ var SortDemoPageLibrary = {
     styleClient: function(record) {
       if (record.client)
         record.client.style.cssText = SortDemoPage.clientStyle(record.state);
+    },
+
+    // A message box's elements, made before the program asks for a box
+    // (once it first waits for the user: sortdemo_page_wait_event) and kept
+    // out of the document while no box is up, so that a press only fills
+    // them in. A box shown over another (an error while one is up) is made
+    // then. OK, Enter and Space on OK, and Esc dismiss it; Tab stays on its
+    // one button, and a click on its face keeps the focus there.
+    boxesMade: 0,
+    makeBox: function() {
+      var number = ++SortDemoPage.boxesMade;
+      var box = document.createElement('dialog');
+      box.className = 'sortdemo-box';
+      box.setAttribute('role', 'alertdialog');
+      var titleBar = document.createElement('div');
+      titleBar.className = 'sortdemo-titlebar';
+      var caption = document.createElement('span');
+      caption.id = 'sortdemo-box-title-' + number;
+      titleBar.appendChild(caption);
+      var body = document.createElement('div');
+      body.className = 'sortdemo-box-body';
+      var icon = document.createElement('span');
+      icon.className = 'sortdemo-box-icon';
+      icon.setAttribute('aria-hidden', 'true');
+      icon.textContent = '\u2715';
+      var message = document.createElement('p');
+      message.id = 'sortdemo-box-text-' + number;
+      body.append(icon, message);
+      box.setAttribute('aria-describedby', message.id);
+      var buttons = document.createElement('div');
+      buttons.className = 'sortdemo-box-buttons';
+      var ok = document.createElement('button');
+      ok.type = 'button';
+      ok.textContent = 'OK';
+      ok.autofocus = true;
+      ok.addEventListener('click', function() { box.close(); });
+      buttons.appendChild(ok);
+      box.append(titleBar, body, buttons);
+      box.addEventListener('keydown', function(event) {
+        if (event.key === 'Escape' || event.key === 'Tab') {
+          event.preventDefault();
+          if (event.key === 'Escape')
+            box.close();
+          else
+            ok.focus();
+        }
+      });
+      box.addEventListener('mousedown', function(event) {
+        if (event.target !== ok)
+          event.preventDefault();
+      });
+      return {box: box, caption: caption, icon: icon, message: message};
     },
   },
 
@@ -365,7 +429,7 @@ var SortDemoPageLibrary = {
     var state = {caption: '', width: 0, height: 0, background: '', color: '', font: null, visible: false,
                  predrawn: false, controls: [], focus: null};
     var record = {state: state, root: null, caption: null, close: null, client: null, focus: null, observer: null,
-                  drawn: false};
+                  drawn: false, boxes: 0};
     var id = page.add(record);
     if (page.drawing)
       return id;
@@ -377,6 +441,8 @@ var SortDemoPageLibrary = {
     } else {
       page.desktop.insertAdjacentHTML('beforeend', page.windowMarkup(state));
       root = page.desktop.lastElementChild;
+      if (page.windows.length)
+        root.style.setProperty('--sortdemo-cascade', String(page.windows.length));
     }
     record.root = root;
     record.caption = root.querySelector('.sortdemo-titlebar > span');
@@ -395,18 +461,28 @@ var SortDemoPageLibrary = {
       page.clientShownAt(id, Math.round(box.width), Math.round(box.height));
     });
     record.observer.observe(record.client);
+    root.addEventListener('focusin', function() {
+      if (page.active !== record)
+        page.activate(record);
+    });
+    page.windows.push(record);
     return id;
   },
 
   sortdemo_form_destroy__deps: ['$SortDemoPage'],
   sortdemo_form_destroy: function(id) {
-    var record = SortDemoPage.elements[id];
-    SortDemoPage.elements[id] = null;
+    var page = SortDemoPage;
+    var record = page.elements[id];
+    page.elements[id] = null;
     if (!record.root)
       return;
     record.observer.disconnect();
     record.root.remove();
-    document.title = SortDemoPage.pageTitle;
+    page.windows.splice(page.windows.indexOf(record), 1);
+    if (page.active === record || !page.active) {
+      var shown = page.windows.filter(function(window) { return !window.root.hidden; });
+      page.activate(shown.length ? shown[shown.length - 1] : null);
+    }
   },
 
   sortdemo_form_set_caption__deps: ['$SortDemoPage'],
@@ -417,7 +493,9 @@ var SortDemoPageLibrary = {
       return;
     record.caption.textContent = caption;
     record.root.setAttribute('aria-label', caption);
-    document.title = caption;
+    // Before any window is shown, the first to be given a caption names the tab.
+    if (SortDemoPage.active === record || !SortDemoPage.active)
+      SortDemoPage.activate(record);
   },
 
   sortdemo_form_set_client_size__deps: ['$SortDemoPage'],
@@ -475,6 +553,7 @@ var SortDemoPageLibrary = {
       record.client.querySelectorAll('[data-predrawn]').forEach(function(control) { control.remove(); });
     }
     record.root.hidden = false;
+    page.activate(record);
     // The size the window shows at may not be the one the program set (the
     // page maximises it on a small screen): the program hears of it now,
     // not only when the resize observer is next given a turn, which a page
@@ -600,6 +679,8 @@ var SortDemoPageLibrary = {
         return;
       }
       page.setWaiting('events');
+      if (!page.spareBox && page.desktop)
+        page.spareBox = page.makeBox();
       // The program goes on after the listener that posted the event, in a
       // promise's turn as before: its exit() (which throws) is a rejection,
       // which the page expects, not an error thrown in the listener.
@@ -620,9 +701,11 @@ var SortDemoPageLibrary = {
 
   // A box over window `owner` (0: over the page) with a title bar, `text`
   // and one OK button; returns when it is dismissed by OK, Enter, Space or
-  // Esc. While an owned box or an error box is up the rest of the page is
-  // inert. A box with no owner stands alone and leaves the windows their
-  // input, which waits for the box to go: the program is in it.
+  // Esc. An owned box leaves its window without input until it goes, an
+  // error box every window; the other windows keep theirs (a click there
+  // waits for the box to go: the program is in it), as does every window
+  // under a box with no owner. The box is not the page's modal dialog: it
+  // stands over its window, the focus held in it.
   sortdemo_page_show_box__deps: ['$SortDemoPage'],
   sortdemo_page_show_box: function(owner, title, titleLength, text, textLength, error) {
     // No box while drawing: the error is the reason no window was drawn.
@@ -654,86 +737,73 @@ var SortDemoPageLibrary = {
           area = visible;
       }
 
-      var box = document.createElement('dialog');
-      box.className = 'sortdemo-box';
-      var titleBar = document.createElement('div');
-      titleBar.className = 'sortdemo-titlebar';
-      var caption = document.createElement('span');
-      caption.id = 'sortdemo-box-title';
-      caption.textContent = page.text(title, titleLength);
-      titleBar.appendChild(caption);
-      var body = document.createElement('div');
-      body.className = 'sortdemo-box-body';
-      if (error) {
-        var icon = document.createElement('span');
-        icon.className = 'sortdemo-box-icon';
-        icon.setAttribute('aria-hidden', 'true');
-        icon.textContent = '\u2715';
-        body.appendChild(icon);
-      }
-      var message = document.createElement('p');
-      message.id = 'sortdemo-box-text';
-      message.textContent = page.text(text, textLength);
-      body.appendChild(message);
-      var buttons = document.createElement('div');
-      buttons.className = 'sortdemo-box-buttons';
-      var ok = document.createElement('button');
-      ok.type = 'button';
-      ok.textContent = 'OK';
-      ok.autofocus = true;
-      ok.addEventListener('click', function() { box.close(); });
-      buttons.appendChild(ok);
-      box.append(titleBar, body, buttons);
+      var parts = page.spareBox || page.makeBox();
+      page.spareBox = null;
+      var box = parts.box;
+      parts.caption.textContent = page.text(title, titleLength);
+      parts.icon.hidden = !error;
+      parts.message.textContent = page.text(text, textLength);
       // An alert dialog, named by its title, or, where that is empty (as the
       // program's box has it), by its window's caption (the page's name when
       // no window owns it), so that a screen reader has a name to say; its
       // text describes it.
-      box.setAttribute('role', 'alertdialog');
-      if (caption.textContent)
-        box.setAttribute('aria-labelledby', caption.id);
-      else
+      if (parts.caption.textContent) {
+        box.removeAttribute('aria-label');
+        box.setAttribute('aria-labelledby', parts.caption.id);
+      } else {
+        box.removeAttribute('aria-labelledby');
         box.setAttribute('aria-label', (ownerRecord && ownerRecord.state.caption) || page.pageTitle || document.title);
-      box.setAttribute('aria-describedby', message.id);
+      }
       var place = function(area) {
-        box.style.margin = 'auto';
         box.style.left = area.left + 'px';
         box.style.top = area.top + 'px';
         box.style.right = Math.max(0, pageWidth - area.right) + 'px';
         box.style.bottom = Math.max(0, pageHeight - area.bottom) + 'px';
       };
       place(area);
-      page.desktop.appendChild(box);
 
+      // The windows it leaves without input.
+      var blocked = error ? page.windows.slice() : ownerRecord ? [ownerRecord] : [];
+      // Where the focus goes back to: inert, the window loses it.
+      var before = document.activeElement;
+      blocked.forEach(function(record) {
+        if (record.boxes++ === 0)
+          record.root.inert = true;
+      });
+      // Modal, for a screen reader, when no window of the page takes input
+      // beside it: an error box's, or an owned box's over the one window shown.
+      var others = page.windows.some(function(record) { return !record.boxes && !record.root.hidden; });
+      box.setAttribute('aria-modal', error || (ownerRecord && !others) ? 'true' : 'false');
       var closed = new Promise(function(resolve) { box.addEventListener('close', resolve, {once: true}); });
-      var alone = owner === 0 && !error;
-      if (alone) {
-        // Placed as the modal one is, over the windows.
-        box.style.position = 'fixed';
-        box.addEventListener('keydown', function(event) {
-          if (event.key === 'Escape')
-            box.close();
-        });
-      } else {
-        ++page.modal;
-      }
+      page.desktop.appendChild(box);
       page.setWaiting('box');
-      if (alone)
-        box.show();
-      else
-        box.showModal();
+      box.show();
       // Wholly on the screen: a box larger than the visible part of its
-      // window is centred on the screen instead.
-      var placed = box.getBoundingClientRect();
-      if (area !== screen && (placed.left < screen.left || placed.top < screen.top || placed.right > screen.right ||
-                              placed.bottom > screen.bottom))
-        place(screen);
+      // window is centred on the screen instead. Read in the frame that
+      // first shows it, whose layout the browser makes anyway.
+      if (area !== screen) {
+        requestAnimationFrame(function() {
+          var placed = box.getBoundingClientRect();
+          if (box.open && (placed.left < screen.left || placed.top < screen.top || placed.right > screen.right ||
+                           placed.bottom > screen.bottom))
+            place(screen);
+        });
+      }
       try {
         await closed;
       } finally {
-        if (!alone)
-          --page.modal;
+        blocked.forEach(function(record) {
+          if (--record.boxes === 0 && record.root)
+            record.root.inert = false;
+        });
         page.setWaiting('');
         box.remove();
+        if (!page.spareBox)
+          page.spareBox = parts;
+        // Back to where the focus was, unless the user has taken it elsewhere.
+        var now = document.activeElement;
+        if (before && before.isConnected && (!now || now === document.body))
+          before.focus();
       }
     });
   },

@@ -20,11 +20,11 @@ void Win32ControlPeer::MakeWindow()
 {
     if (window_)
         return;
-    const RECT device = form_.Scale().ToDevice(bounds_);
+    const RECT device = form_.Scale().ToDevice(state_.bounds);
     // Each new child goes below its siblings, so creation order is tab order.
     window_.reset(::CreateWindowExW(
-        0, Wide(windowClass_).c_str(), Wide(caption_).c_str(), WS_CHILD | WS_VISIBLE | style_, device.left, device.top,
-        device.right - device.left, device.bottom - device.top, form_.Window(),
+        0, Wide(windowClass_).c_str(), Wide(state_.caption).c_str(), WS_CHILD | WS_VISIBLE | style_, device.left,
+        device.top, device.right - device.left, device.bottom - device.top, form_.Window(),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId_)), form_.Instance(), nullptr));
     if (!window_)
         throw Exception(LastErrorMessage(std::string("cannot create a control of class ") + windowClass_));
@@ -42,26 +42,24 @@ WNDPROC Win32ControlPeer::ClassProc(HWND window)
     return reinterpret_cast<WNDPROC>(::GetClassLongPtrW(window, GCLP_WNDPROC));
 }
 
-void Win32ControlPeer::SetBounds(const TRect& bounds)
+void Win32ControlPeer::Apply(const backend::ControlState& state)
 {
-    bounds_ = bounds;
-    ApplyBounds();
+    const bool moved = state.bounds != state_.bounds;
+    const bool renamed = state.caption != state_.caption;
+    state_ = state;
+    if (moved)
+        ApplyBounds();
+    if (renamed && window_)
+        ::SetWindowTextW(window_.get(), Wide(state_.caption).c_str());
 }
 
 void Win32ControlPeer::ApplyBounds()
 {
     if (!window_)
         return;
-    const RECT device = form_.Scale().ToDevice(bounds_);
+    const RECT device = form_.Scale().ToDevice(state_.bounds);
     ::SetWindowPos(window_.get(), nullptr, device.left, device.top, device.right - device.left,
                    device.bottom - device.top, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void Win32ControlPeer::SetCaption(const std::string& caption)
-{
-    caption_ = caption;
-    if (window_)
-        ::SetWindowTextW(window_.get(), Wide(caption_).c_str());
 }
 
 void Win32ControlPeer::SetFocus()

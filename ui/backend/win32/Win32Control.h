@@ -27,8 +27,7 @@ public:
     HWND Window() const { return window_.get(); }
     int ControlId() const { return controlId_; }
 
-    void SetBounds(const TRect& bounds) override;
-    void SetCaption(const std::string& caption) override;
+    void Apply(const backend::ControlState& state) override;
     void SetFocus() override;
 
     // Makes the child window on the form's window, last in the tab order,
@@ -67,8 +66,7 @@ private:
     DWORD style_;
     FocusProc followFocus_;
     int controlId_;
-    TRect bounds_; // in the form's units
-    std::string caption_;
+    backend::ControlState state_; // bounds in the form's units
     UniqueWindow window_;
 };
 

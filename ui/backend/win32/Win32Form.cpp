@@ -47,7 +47,7 @@ void Win32FormPeer::MakeWindow()
                 ApplyClientSize();
         }
         ApplyFont();
-        for (Win32ControlPeer* control : controls_)
+        for (Win32ControlPeer* control : controlPeers_)
             control->MakeWindow();
     } catch (...) {
         // All or nothing: a window left without its font or a control would
@@ -61,7 +61,7 @@ void Win32FormPeer::DestroyWindows() noexcept
 {
     // What its teardown sends the window is no resize of the form's.
     created_ = false;
-    for (Win32ControlPeer* control : controls_)
+    for (Win32ControlPeer* control : controlPeers_)
         control->DestroyWindow();
     // The handle stays in window_ while the window's own teardown runs, for
     // the messages it is sent; WM_NCDESTROY lets go of it.
@@ -162,7 +162,7 @@ void Win32FormPeer::OnDpiChanged(int dpi, const RECT& suggested)
         return;
     scale_.device = dpi;
     ApplyFont();
-    for (Win32ControlPeer* control : controls_)
+    for (Win32ControlPeer* control : controlPeers_)
         control->ApplyBounds();
     ::SetWindowPos(window_.get(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                    suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -171,9 +171,9 @@ void Win32FormPeer::OnDpiChanged(int dpi, const RECT& suggested)
 void Win32FormPeer::OnCommand(WPARAM wParam)
 {
     const int id = LOWORD(wParam);
-    const auto found = std::find_if(controls_.begin(), controls_.end(),
+    const auto found = std::find_if(controlPeers_.begin(), controlPeers_.end(),
                                     [id](const Win32ControlPeer* control) { return control->ControlId() == id; });
-    if (found != controls_.end())
+    if (found != controlPeers_.end())
         (*found)->Command(HIWORD(wParam));
 }
 
@@ -182,7 +182,7 @@ LRESULT Win32FormPeer::DefaultButtonId() const
     // The dialog keys ask the window for its default button: Enter presses
     // it, and it is drawn as the default. Here that is the focused button.
     const HWND focused = ::GetFocus();
-    for (const Win32ControlPeer* control : controls_) {
+    for (const Win32ControlPeer* control : controlPeers_) {
         if (control->Window() == focused && control->DefaultWhenFocused())
             return MAKELRESULT(control->ControlId(), DC_HASDEFID);
     }
@@ -204,8 +204,8 @@ void Win32FormPeer::OnActivate(WPARAM wParam)
         // dialog does.
         const HWND focused = ::GetFocus();
         const auto control = std::ranges::find_if(
-            controls_, [focused](const Win32ControlPeer* c) { return focused && c->Window() == focused; });
-        if (control != controls_.end())
+            controlPeers_, [focused](const Win32ControlPeer* c) { return focused && c->Window() == focused; });
+        if (control != controlPeers_.end())
             focus_ = *control;
     } else if (!HIWORD(wParam)) {
         RestoreFocus();
@@ -292,7 +292,7 @@ void Win32FormPeer::Rescale()
     if (!window_)
         return;
     ApplyFont();
-    for (Win32ControlPeer* control : controls_)
+    for (Win32ControlPeer* control : controlPeers_)
         control->ApplyBounds();
     if (clientSet_)
         ApplyClientSize();
@@ -306,7 +306,7 @@ void Win32FormPeer::ApplyFont()
     // style; other controls take Font.Color (ControlColors).
     UniqueFont created = ToNativeFont(fontSpec_, scale_);
     const bool onScreen = ::IsWindowVisible(window_.get()) != FALSE;
-    for (Win32ControlPeer* control : controls_)
+    for (Win32ControlPeer* control : controlPeers_)
         control->SetFont(created.get(), onScreen);
     // The old font goes only once no control uses it.
     font_ = std::move(created);
@@ -332,12 +332,12 @@ void Win32FormPeer::AddControl(Win32ControlPeer& control)
 {
     if (window_)
         control.MakeWindow();
-    controls_.push_back(&control);
+    controlPeers_.push_back(&control);
 }
 
 void Win32FormPeer::RemoveControl(Win32ControlPeer& control)
 {
-    std::erase(controls_, &control);
+    std::erase(controlPeers_, &control);
     if (focus_ == &control)
         focus_ = nullptr;
 }

@@ -91,9 +91,9 @@ private:
     UniqueFont font_;         // on the controls; outlives them
     UniqueBrush customBrush_; // for colours other than system colours
     HBRUSH background_ = ::GetSysColorBrush(COLOR_BTNFACE);
-    std::vector<Win32ControlPeer*> controls_;
-    int nextControlId_ = 100;           // clear of IDOK and IDCANCEL, which the dialog keys send
-    Win32ControlPeer* focus_ = nullptr; // the control to focus when the window is activated
+    std::vector<Win32ControlPeer*> controlPeers_; // on this window, in the order made: the tab order
+    int nextControlId_ = 100;                     // clear of IDOK and IDCANCEL, which the dialog keys send
+    Win32ControlPeer* focus_ = nullptr;           // the control to focus when the window is activated
     bool shownBefore_ = false;
     // Sizes reach the form only once the window is made: those of its
     // making are the form's own.
