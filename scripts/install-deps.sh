@@ -41,8 +41,8 @@ build=(cmake g++ ninja-build pkg-config python3)
 qt=(qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev wayland-protocols qt6-wayland
   fonts-dejavu-core fonts-wine)
 # run.sh with no display: a private X server, openbox's title bars, clicks
-# and the screenshot
-no_display=(xvfb xauth xdotool openbox imagemagick)
+# and the screenshot (x11-utils: the probe window that shows openbox is up)
+no_display=(xvfb xauth xdotool openbox imagemagick x11-utils)
 # tests: unit, and a real X server driven by XTest through libxdo
 x_tests=(libgtest-dev "${no_display[@]}" x11-utils libx11-dev libxdo-dev)
 # tests: a headless Wayland compositor with virtual input, its IPC's JSON and screenshots

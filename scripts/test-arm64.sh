@@ -47,18 +47,8 @@ out=$PWD/build/arm64-roots
 clone="/root/Sort Demo"
 mkdir -p "$out"
 
-roots=()
-app=
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  stop_private_x
-  local root
-  for root in "${roots[@]}"; do fresh_root_remove "$root"; done
-  arm64_emulator_unregister
-}
-trap cleanup EXIT
-
 source scripts/lib/lane-steps.sh
+lane_cleanup_trap arm64_emulator_unregister
 lane_name=arm64
 
 # The installed program from its desktop entry's Exec in <root>, on the
@@ -66,13 +56,8 @@ lane_name=arm64
 # Return to close it, OK; the exit code must be 0. Emulated, the program
 # starts in seconds, not in a blink: the waits allow for it.
 run_installed() {
-  local root=$1 png=$2 exec_line status main
-  exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/org.sortdemo.SortDemo.desktop" | head -1)
-  exec_line=${exec_line//%[a-zA-Z]/}
-  [ -n "$exec_line" ] || {
-    echo "no Exec line in the installed desktop entry"
-    return 1
-  }
+  local root=$1 png=$2 exec_line main
+  exec_line=$(lane_installed_exec "$root") || return 1
   echo "   Exec=$exec_line ($(file -b "$root/usr/bin/sortdemo" | cut -d, -f1-2))"
   # shellcheck disable=SC2086 # the Exec line's words
   fresh_root_run "$root" env DISPLAY="$DISPLAY" $exec_line &
@@ -87,12 +72,7 @@ run_installed() {
   import -window root "$png" && echo "   screenshot: $png"
   xdotool key Return
   wait_for 60 "the box to close" box_closed || return 1
-  click_button "$main" btnOk
-  status=0
-  wait "$app" || status=$?
-  app=
-  echo "   the installed program ended with exit code $status"
-  [ "$status" -eq 0 ]
+  lane_installed_ok "$main"
 }
 
 step "the emulator, and the build root"
@@ -164,8 +144,5 @@ for release in "${releases[@]}"; do
   fi
 done
 
-if [ ${#failures[@]} -ne 0 ]; then
-  printf 'FAILED: %s\n' "${failures[@]}"
-  exit 1
-fi
+lane_failed_exit
 echo "== arm64: all passed in $((SECONDS - start)) s (fresh roots: ${releases[*]})"

@@ -36,16 +36,8 @@ out=$PWD/build/fresh-roots
 clone="/root/Sort Demo"
 mkdir -p "$out"
 
-roots=()
-app=
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  stop_private_x
-  for root in "${roots[@]}"; do fresh_root_remove "$root"; done
-}
-trap cleanup EXIT
-
 source scripts/lib/lane-steps.sh
+lane_cleanup_trap
 # in_root <root> <command line>: bash -c in the root, from the clone.
 in_root() {
   local root=$1
@@ -56,24 +48,14 @@ in_root() {
 # The installed program from its desktop entry's Exec, on this machine's
 # private X server (reached through its abstract socket), closed by OK.
 run_installed() {
-  local root=$1 exec_line status
-  exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/org.sortdemo.SortDemo.desktop" | head -1)
-  exec_line=${exec_line//%[a-zA-Z]/}
-  [ -n "$exec_line" ] || {
-    echo "no Exec line in the installed desktop entry"
-    return 1
-  }
+  local root=$1 exec_line
+  exec_line=$(lane_installed_exec "$root") || return 1
   echo "   Exec=$exec_line"
   # shellcheck disable=SC2086 # the Exec line's words
   fresh_root_run "$root" env DISPLAY="$DISPLAY" $exec_line &
   app=$!
   wait_for 30 "the installed program's window" main_window || return 1
-  click_button "$(main_window)" btnOk
-  status=0
-  wait "$app" || status=$?
-  app=
-  echo "   the installed program ended with exit code $status"
-  [ "$status" -eq 0 ]
+  lane_installed_ok "$(main_window)"
 }
 
 start_private_x wm
@@ -140,8 +122,5 @@ for release in "${releases[@]}"; do
   fresh_root_remove "$root"
 done
 
-if [ ${#failures[@]} -ne 0 ]; then
-  printf 'FAILED: %s\n' "${failures[@]}"
-  exit 1
-fi
+lane_failed_exit
 echo "== fresh roots: all passed (${releases[*]})"

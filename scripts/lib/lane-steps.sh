@@ -2,6 +2,20 @@
 #   step <what>      prints "== <lane>: <what>" and starts the step's clock
 #   step_done        prints the step's time
 #   fail <what>      prints "FAIL <lane>: <what>" and records it in failures
+#   lane_failed_exit prints the failures recorded, if any, and exits 1
+#   lane_installed_exec <root>
+#                    the Exec line of the program's desktop entry installed in
+#                    <root>, its field codes (%f, %U, ...) taken out; fails
+#                    saying so when there is none
+#   lane_installed_ok <window>
+#                    OK in the installed program's main <window>
+#                    (scripts/lib/x11-windows.sh), then its exit code, which
+#                    must be 0; the program is the job in $app
+#   lane_cleanup_trap [command...]
+#                    at the script's exit: ends the program it started ($app),
+#                    its private X server (scripts/lib/private-x.sh), removes
+#                    the roots it made (roots, scripts/lib/fresh-root.sh), then
+#                    runs <command> (whatever else the lane set up)
 # <lane> is $lane_name as it is when each is called (the fresh roots name
 # their release in it); a failure is recorded with $lane_failure_prefix
 # before it.
@@ -16,4 +30,49 @@ step_done() { echo "   done in $((SECONDS - step_start)) s"; }
 fail() {
   echo "FAIL $lane_name: $*"
   failures+=("$lane_failure_prefix$*")
+}
+lane_failed_exit() {
+  if [ ${#failures[@]} -ne 0 ]; then
+    printf 'FAILED: %s\n' "${failures[@]}"
+    exit 1
+  fi
+}
+
+lane_installed_exec() {
+  local exec_line
+  exec_line=$(sed -n 's/^Exec=//p' "$1/usr/share/applications/org.sortdemo.SortDemo.desktop" | head -1)
+  exec_line=${exec_line//%[a-zA-Z]/}
+  if [ -z "$exec_line" ]; then
+    echo "no Exec line in the installed desktop entry" >&2
+    return 1
+  fi
+  echo "$exec_line"
+}
+
+lane_installed_ok() {
+  local status=0
+  click_button "$1" btnOk
+  wait "$app" || status=$?
+  app=
+  echo "   the installed program ended with exit code $status"
+  [ "$status" -eq 0 ]
+}
+
+roots=()
+app=
+lane_cleanup_after=()
+lane_cleanup_trap() {
+  lane_cleanup_after=("$@")
+  lane_shell=$BASHPID
+  trap lane_cleanup EXIT
+}
+# A job the lane started in the background is a copy of this shell with the
+# same trap, and runs it when it is ended: only the lane's own shell cleans up.
+lane_cleanup() {
+  [ "$BASHPID" = "$lane_shell" ] || return 0
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  stop_private_x
+  local root
+  for root in "${roots[@]}"; do fresh_root_remove "$root"; done
+  if [ ${#lane_cleanup_after[@]} -ne 0 ]; then "${lane_cleanup_after[@]}"; fi
 }

@@ -1,7 +1,10 @@
 # Sourced by the scripts that need a display of their own.
 #   start_private_x [wm]         Xvfb on a free display, exported as DISPLAY;
-#                                with "wm", openbox on it too (title bars, focus);
-#                                fails if the server does not come up
+#                                with "wm", openbox on it too (title bars, focus),
+#                                returned from once openbox frames a new window;
+#                                fails if the server does not come up, or openbox
+#                                takes no window within PRIVATE_X_WM_PATIENCE
+#                                seconds (default 60: emulated, it starts slowly)
 #   stop_private_x               ends both; call it from the caller's exit trap
 #   wait_for <s> <what> <cmd...> retries the command for up to <s> seconds
 # PRIVATE_X_SCREEN sets the screen (default 1280x1024x24), PRIVATE_X_LOG
@@ -33,8 +36,49 @@ start_private_x() {
   if [ "${1:-}" = wm ]; then
     openbox >/dev/null 2>&1 &
     private_x_pids+=($!)
-    sleep 0.5
+    private_x_await_wm "${PRIVATE_X_WM_PATIENCE:-60}" || return 1
   fi
+}
+
+# openbox names itself on the root window before it handles map requests,
+# and a window mapped in between is never shown: it is ready once a probe
+# window, mapped again on each try, sits in a frame of openbox's.
+private_x_await_wm() {
+  local patience=$1 wm=${private_x_pids[-1]} probe probe_name=sortdemo-wm-probe-$$ framed=
+  # exec'd without the caller's exit trap, which it would run when ended
+  (trap - EXIT; exec xev -name "$probe_name" -geometry 1x1+0+0 >/dev/null 2>&1) &
+  probe=$!
+  for _ in $(seq $((patience * 10))); do
+    kill -0 "$wm" 2>/dev/null || break
+    if private_x_framed "$probe_name"; then
+      framed=1
+      break
+    fi
+    sleep 0.1
+  done
+  kill "$probe" 2>/dev/null || true
+  wait "$probe" 2>/dev/null || true
+  [ -n "$framed" ] && return 0
+  if kill -0 "$wm" 2>/dev/null; then
+    echo "openbox took no window on $DISPLAY within $patience s" >&2
+  else
+    echo "openbox ended before it took a window on $DISPLAY" >&2
+  fi
+  return 1
+}
+
+# private_x_framed <name>: the window of that name is viewable in a frame
+# (its parent is not the root); if it is still the root's, it is mapped
+# again for the manager to take.
+private_x_framed() {
+  local id
+  id=$(xdotool search --name "^$1\$" 2>/dev/null | head -1)
+  [ -n "$id" ] || return 1
+  if xwininfo -id "$id" -tree 2>/dev/null | grep -q 'Parent window id: .*(the root window)'; then
+    xdotool windowmap "$id" 2>/dev/null || true
+    return 1
+  fi
+  xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
 stop_private_x() {

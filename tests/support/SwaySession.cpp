@@ -439,10 +439,7 @@ bool SwaySession::Command(const std::string& command)
 
 void SwaySession::Click(int x, int y)
 {
-    // From somewhere else: sway tells a window that the pointer entered it
-    // only when the pointer moves, and a new window may have mapped under it.
-    pointer_->MoveTo(x > 0 ? x - 1 : x + 1, y);
-    pointer_->MoveTo(x, y);
+    MovePointer(x, y);
     // At a hand's pace: each step reaches the program in an event batch of
     // its own, however slowly it reads them.
     std::this_thread::sleep_for(kClickPause);
@@ -453,6 +450,11 @@ void SwaySession::Click(int x, int y)
 
 void SwaySession::MovePointer(int x, int y)
 {
+    // From somewhere else: sway tells a window where the pointer is only
+    // when the pointer moves. A motion to where it already stands is none,
+    // so a window that has mapped or moved under it since would never hear
+    // of it, however often the pointer is sent there again.
+    pointer_->MoveTo(x > 0 ? x - 1 : x + 1, y);
     pointer_->MoveTo(x, y);
 }
 

@@ -100,9 +100,10 @@ public:
 
     // Button 1 at `x`, `y` in the layout.
     void Click(int x, int y);
-    // The pointer to `x`, `y`, no button: for a caller in the program's own
-    // process, which must read the pointer's entering a new window before
-    // the click comes (Click's pauses do not let it read meanwhile).
+    // The pointer to `x`, `y` from a point beside it, no button: for a
+    // caller in the program's own process, which must read the pointer's
+    // entering a new window before the click comes (Click's pauses do not
+    // let it read meanwhile). Sent again, it is a motion again.
     void MovePointer(int x, int y);
     // One key or chord in libxdo's notation ("Tab", "shift+Tab", "Return"),
     // typed into whichever window has the keyboard focus.

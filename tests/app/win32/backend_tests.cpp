@@ -19,6 +19,7 @@
 #include "tests/app/win32/ImportPatch.h"
 #include "tests/app/win32/OtherProgram.h"
 #include "tests/support/Report.h"
+#include "tests/support/Win32Windows.h"
 #include "ui/seam/Seam.h"
 
 #include <windows.h>
@@ -41,6 +42,7 @@ namespace {
 
 using namespace ui;
 using namespace ui::backend;
+using namespace win32_windows;
 
 // What the seam's events told the form.
 struct FormWatch final : FormEvents {
@@ -91,20 +93,6 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD ms = 5000)
     return true;
 }
 
-std::wstring TextOf(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-std::wstring ClassOf(HWND window)
-{
-    wchar_t name[64] = {};
-    ::GetClassNameW(window, name, 64);
-    return name;
-}
-
 // For the log: the text as UTF-8, each character above ASCII as U+XXXX.
 std::string Shown(const std::wstring& text)
 {
@@ -126,14 +114,6 @@ std::string Hex(unsigned long value)
     char text[16];
     std::snprintf(text, sizeof text, "0x%06lX", value);
     return text;
-}
-
-std::vector<HWND> ChildrenOf(HWND parent)
-{
-    std::vector<HWND> children;
-    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        children.push_back(child);
-    return children;
 }
 
 BOOL CALLBACK CountWindow(HWND, LPARAM counter)
@@ -738,21 +718,6 @@ void Fonts(Report& report, Toolkit& toolkit)
     }
 }
 
-SIZE ClientOf(HWND window)
-{
-    RECT client;
-    ::GetClientRect(window, &client);
-    return {client.right, client.bottom};
-}
-
-RECT BoundsIn(HWND child, HWND parent)
-{
-    RECT bounds;
-    ::GetWindowRect(child, &bounds);
-    ::MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&bounds), 2);
-    return bounds;
-}
-
 // What the layer may do once the window exists: a control made then gets
 // its window at once, the focus given to a control moves at once, and a
 // font of another design resolution rescales the controls.
@@ -820,7 +785,7 @@ void OlderWindows(Report& report)
     TestForm form(*toolkit);
     form.Show();
     const int dpi = ScreenDpi();
-    const SIZE client = ClientOf(form.Window());
+    const SIZE client = ClientSizeOf(form.Window());
     const RECT button = BoundsIn(form.Button(), form.Window());
     report.Check(client.cx == ::MulDiv(300, dpi, 96) && client.cy == ::MulDiv(200, dpi, 96) &&
                      button.left == ::MulDiv(10, dpi, 96) && button.right == ::MulDiv(85, dpi, 96),
@@ -835,7 +800,7 @@ void Minimising(Report& report, Toolkit& toolkit)
     TestForm form(toolkit);
     form.Show();
     const HWND window = form.Window();
-    const SIZE client = ClientOf(window);
+    const SIZE client = ClientSizeOf(window);
     const RECT button = BoundsIn(form.Button(), window);
     form.events.resized.clear();
     ::PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -849,7 +814,7 @@ void Minimising(Report& report, Toolkit& toolkit)
     ::PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
     report.Check(PumpUntil([&] { return !::IsIconic(window); }), "minimising: restored");
     Pump(200);
-    const SIZE restored = ClientOf(window);
+    const SIZE restored = ClientSizeOf(window);
     const RECT after = BoundsIn(form.Button(), window);
     report.Check(restored.cx == client.cx && restored.cy == client.cy && ::EqualRect(&after, &button),
                  "minimising: restored at its size, " + std::to_string(restored.cx) + " x " +

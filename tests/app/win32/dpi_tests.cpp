@@ -10,6 +10,7 @@
 #include "tests/support/MainForm.h"
 #include "tests/support/MainFormWin32.h"
 #include "tests/support/Report.h"
+#include "tests/support/Win32Windows.h"
 #include "ui/core/Application.h"
 #include "ui/core/MethodTable.h"
 
@@ -22,6 +23,7 @@
 namespace {
 
 using main_form::AtDpi;
+using namespace win32_windows;
 
 // The main form's twin, designed on a screen of 144 pixels per inch: the
 // main form's client area and OK there, with the font of that resolution.
@@ -84,29 +86,6 @@ void Pump()
         }
         ::Sleep(5);
     } while (::GetTickCount64() < end);
-}
-
-SIZE ClientSizeOf(HWND window)
-{
-    RECT client;
-    ::GetClientRect(window, &client);
-    return {client.right, client.bottom};
-}
-
-RECT BoundsIn(HWND child, HWND parent)
-{
-    RECT bounds;
-    ::GetWindowRect(child, &bounds);
-    ::MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&bounds), 2);
-    return bounds;
-}
-
-std::vector<HWND> ChildrenOf(HWND parent)
-{
-    std::vector<HWND> children;
-    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        children.push_back(child);
-    return children;
 }
 
 int FontHeightOf(HWND control)

@@ -10,6 +10,7 @@
 
 #include "tests/app/win32/OtherProgram.h"
 #include "tests/conformance/Runner.h"
+#include "tests/support/Win32Windows.h"
 #include "ui/backend/win32/Win32Toolkit.h"
 #include "ui/core/Application.h"
 
@@ -24,6 +25,7 @@
 namespace {
 
 using namespace conformance;
+using namespace win32_windows;
 
 std::string Utf8(const std::wstring& text)
 {
@@ -35,28 +37,6 @@ std::string Utf8(const std::wstring& text)
     ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), converted.data(), size, nullptr,
                           nullptr);
     return converted;
-}
-
-std::wstring TextOf(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-std::wstring ClassOf(HWND window)
-{
-    wchar_t name[64] = {};
-    ::GetClassNameW(window, name, 64);
-    return name;
-}
-
-std::vector<HWND> ChildrenOf(HWND parent)
-{
-    std::vector<HWND> children;
-    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        children.push_back(child);
-    return children;
 }
 
 HWND Hwnd(WindowId window)
@@ -125,9 +105,8 @@ public:
 
     ui::TSize ClientSize(WindowId window) override
     {
-        RECT client;
-        ::GetClientRect(Hwnd(window), &client);
-        return {To96(client.right), To96(client.bottom)};
+        const SIZE client = ClientSizeOf(Hwnd(window));
+        return {To96(client.cx), To96(client.cy)};
     }
 
     bool Visible(WindowId window) override { return ::IsWindowVisible(Hwnd(window)) != FALSE; }
@@ -146,7 +125,7 @@ public:
         for (const POINT point : candidates) {
             bool covered = false;
             for (const HWND child : ChildrenOf(form)) {
-                const RECT bounds = DeviceBoundsIn(child, form);
+                const RECT bounds = BoundsIn(child, form);
                 covered = covered || ::PtInRect(&bounds, point);
             }
             if (covered)
@@ -166,7 +145,7 @@ public:
         const HWND form = Hwnd(window);
         std::vector<ControlSeen> controls;
         for (const HWND child : ChildrenOf(form)) {
-            const RECT bounds = DeviceBoundsIn(child, form);
+            const RECT bounds = BoundsIn(child, form);
             const ui::TRect scaled{To96(bounds.left), To96(bounds.top), To96(bounds.right) - To96(bounds.left),
                                    To96(bounds.bottom) - To96(bounds.top)};
             controls.push_back({Utf8(TextOf(child)), scaled, ::GetFocus() == child});
@@ -273,14 +252,6 @@ private:
     }
     static int To96(int device) { return ::MulDiv(device, 96, Dpi()); }
     static int ToDevice(int pixels) { return ::MulDiv(pixels, Dpi(), 96); }
-
-    static RECT DeviceBoundsIn(HWND child, HWND parent)
-    {
-        RECT bounds;
-        ::GetWindowRect(child, &bounds);
-        ::MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&bounds), 2);
-        return bounds;
-    }
 
     static HWND Child(WindowId window, int control)
     {
