@@ -109,9 +109,8 @@ for release in "${releases[@]}"; do
     roots+=("$target")
     if fresh_root_make "$release" "$target" arm64; then
       cp "$deb" "$target/tmp/"
-      if fresh_root_run "$target" bash -c "echo \"   the root's architecture: \$(dpkg --print-architecture)\" &&
-          apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/$(basename "$deb") \
-          >/dev/null && dpkg-query -W sortdemo"; then
+      echo "   the root's architecture: $(fresh_root_run "$target" dpkg --print-architecture)"
+      if lane_apt_install "$target" "/tmp/$(basename "$deb")"; then
         run_installed "$target" "$out/$release-installed.png" || fail "the installed package's program on $release"
       else
         fail "apt could not install $(basename "$deb") on $release"

@@ -108,8 +108,7 @@ for release in "${releases[@]}"; do
     roots+=("$target")
     fresh_root_make "$release" "$target"
     cp "$out/$release-$deb" "$target/tmp/$deb"
-    if fresh_root_run "$target" bash -c "apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq /tmp/$deb >/dev/null && dpkg-query -W sortdemo"; then
+    if lane_apt_install "$target" "/tmp/$deb"; then
       run_installed "$target" || fail "the installed package's program"
     else
       fail "apt could not install $deb"

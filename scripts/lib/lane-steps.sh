@@ -11,6 +11,11 @@
 #                    OK in the installed program's main <window>
 #                    (scripts/lib/x11-windows.sh), then its exit code, which
 #                    must be 0; the program is the job in $app
+#   lane_apt_install <root> <deb>
+#                    apt installs <deb> (a path inside <root>) with what it
+#                    depends on from the archive, quietly; on a failure
+#                    prints the end of apt's and dpkg's output (it is kept in
+#                    <root>/tmp/apt-install.log), then fails
 #   lane_cleanup_trap [command...]
 #                    at the script's exit: ends the program it started ($app),
 #                    its private X server (scripts/lib/private-x.sh), removes
@@ -61,6 +66,18 @@ lane_installed_ok() {
 roots=()
 app=
 lane_cleanup_after=()
+lane_apt_install() {
+  local root=$1 deb=$2
+  if fresh_root_run "$root" bash -c "{ apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
+      apt-get install -y -q '$deb' && dpkg-query -W sortdemo; } >/tmp/apt-install.log 2>&1"; then
+    tail -n 1 "$root/tmp/apt-install.log"
+    return 0
+  fi
+  echo "   apt's and dpkg's last words ($root/tmp/apt-install.log):"
+  tail -n 15 "$root/tmp/apt-install.log" | sed 's/^/     /'
+  echo "   space left where the root is: $(df -h --output=avail "$root" | tail -n 1)"
+  return 1
+}
 lane_cleanup_trap() {
   lane_cleanup_after=("$@")
   lane_shell=$BASHPID

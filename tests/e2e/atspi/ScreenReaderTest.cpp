@@ -167,17 +167,21 @@ protected:
         return Find(frame_.get(), RoleNamed(control), std::string(control.caption));
     }
 
-    // The role the picture gives the control's kind, by AT-SPI's name for it.
+    // The role the picture gives the control's kind, by its enumerator's
+    // nick in AT-SPI's registered enum type ("push-button" for
+    // ATSPI_ROLE_PUSH_BUTTON): unlike atspi_role_get_name's text, which
+    // at-spi2-core has reworded between releases, the nick stays.
     static AtspiRole RoleNamed(const main_form::Control& control)
     {
-        for (int role = 0; role < ATSPI_ROLE_LAST_DEFINED; ++role) {
-            if (const char* name = atspi_role_get_name(static_cast<AtspiRole>(role));
-                name && control.kind.atspiRole == name)
-                return static_cast<AtspiRole>(role);
-        }
-        throw std::logic_error("the kind " + std::string(control.kind.name) + " of " + std::string(control.name) +
-                               " has the role \"" + std::string(control.kind.atspiRole) +
-                               "\", which AT-SPI does not name");
+        auto* roles = static_cast<GEnumClass*>(g_type_class_ref(ATSPI_TYPE_ROLE));
+        const GEnumValue* value = g_enum_get_value_by_nick(roles, std::string(control.kind.atspiRole).c_str());
+        const int role = value ? value->value : -1;
+        g_type_class_unref(roles);
+        if (role < 0)
+            throw std::logic_error("the kind " + std::string(control.kind.name) + " of " + std::string(control.name) +
+                                   " has the role \"" + std::string(control.kind.atspiRole) +
+                                   "\", which AtspiRole does not name");
+        return static_cast<AtspiRole>(role);
     }
     // The main form's control `name`, as the description names it.
     Accessible ControlNamed(std::string_view name) const { return Shown(main_form::ControlNamed(name)); }
