@@ -12,6 +12,8 @@
 #include <QResizeEvent>
 #include <QWindow>
 
+#include <utility>
+
 namespace ui::qt {
 namespace {
 
@@ -70,9 +72,30 @@ QtFormWindow::QtFormWindow(backend::FormEvents& events, const DesignScale& scale
 {
 }
 
+void QtFormWindow::ResizeTo(QSize size)
+{
+    if (isVisible() && OnWayland() && size != this->size()) {
+        requested_ = size;
+        replaced_ = this->size();
+    }
+    resize(size);
+}
+
 void QtFormWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // The compositor's resize: a configure that brings back the size the
+    // program replaced was sent before the compositor had the program's
+    // (the one that answers the window's first frame, on sway), and the
+    // program's size is put back, once. Any other size is the user's or
+    // the compositor's own and stands.
+    if (event->spontaneous() && requested_) {
+        const QSize requested = *std::exchange(requested_, std::nullopt);
+        if (size() == replaced_ && windowState() == Qt::WindowNoState) {
+            resize(requested);
+            return;
+        }
+    }
     // The window's size now, not the event's: a resize the window manager
     // made while an older one was on its way reaches the widget first, and
     // the event that comes then carries the older size, with none after it.
@@ -101,7 +124,7 @@ void QtFormPeer::SetCaption(const std::string& caption)
 void QtFormPeer::SetClientSize(TSize size)
 {
     client_ = size;
-    window_->resize(scale_.ToLogical(size.Width), scale_.ToLogical(size.Height));
+    window_->ResizeTo(QSize(scale_.ToLogical(size.Width), scale_.ToLogical(size.Height)));
 }
 
 void QtFormPeer::SetColor(TColor color)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ui::qt {
@@ -29,6 +30,9 @@ class QtFormWindow final : public QWidget {
 public:
     QtFormWindow(backend::FormEvents& events, const DesignScale& scale);
 
+    // The program's own resize, to `size` in logical pixels.
+    void ResizeTo(QSize size);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -36,6 +40,12 @@ protected:
 private:
     backend::FormEvents& events_;
     const DesignScale& scale_;
+    // A Wayland compositor may still be answering the window's first frame
+    // when the program resizes it: its configure then brings back the size
+    // the program has just replaced. Until the compositor's next resize,
+    // the program's size and the one it replaced.
+    std::optional<QSize> requested_;
+    QSize replaced_;
 };
 
 class QtFormPeer final : public backend::FormPeer {

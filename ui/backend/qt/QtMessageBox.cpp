@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QWindow>
@@ -39,6 +40,39 @@ void CentreWithoutIcon(QMessageBox& box)
     }
     if (auto* buttons = box.findChild<QDialogButtonBox*>())
         buttons->setCenterButtons(true);
+}
+
+// The focus a widget of the owner gets back when its window next has the
+// keyboard.
+class FocusReturn final : public QObject {
+public:
+    FocusReturn(QWidget& owner, QWidget& target) : QObject(&owner), target_(&target) { owner.installEventFilter(this); }
+
+    QWidget* Target() const { return target_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::WindowActivate) {
+            if (target_ && target_->isEnabled())
+                target_->setFocus(Qt::OtherFocusReason);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> target_;
+};
+
+// Focus given to a widget of `window` while another window has the keyboard
+// makes Qt ask the platform to activate `window`, and Qt's Wayland client
+// then reads the native window of the window with the keyboard: one that
+// has none any more crashes it.
+bool FocusCanGoTo(const QWidget& window)
+{
+    const QWindow* focus = QGuiApplication::focusWindow();
+    return !focus || focus == window.windowHandle() || focus->handle();
 }
 
 } // namespace
@@ -87,12 +121,14 @@ void ModalBox::Run()
     EnableOwner();
 }
 
-void ModalBox::done(int result)
+void ModalBox::setVisible(bool visible)
 {
-    // The owner takes input again before the box goes, so that it is the
-    // window the focus returns to.
-    EnableOwner();
-    QMessageBox::done(result);
+    // The owner takes input again, and its focus back, before the box goes:
+    // while the box still has its native window, and whichever way it goes
+    // (a click on OK hides it without done()).
+    if (!visible)
+        EnableOwner();
+    QMessageBox::setVisible(visible);
 }
 
 bool ModalBox::eventFilter(QObject* watched, QEvent* event)
@@ -117,6 +153,14 @@ void ModalBox::DisableOwner()
     if (!owner_ || !owner_->isEnabled())
         return;
     ownerFocus_ = owner_->focusWidget();
+    // A box shown before the owner had its focus back from the last one.
+    for (QObject* child : owner_->children()) {
+        if (auto* pending = dynamic_cast<FocusReturn*>(child)) {
+            ownerFocus_ = pending->Target();
+            delete pending;
+            break;
+        }
+    }
     if (OnWayland())
         owner_->installEventFilter(this);
     owner_->setEnabled(false);
@@ -136,9 +180,14 @@ void ModalBox::EnableOwner()
     owner_->removeEventFilter(this);
     owner_->setEnabled(true);
     // Disabling moved the focus off the owner's buttons; it goes back to
-    // the one that had it, as on Windows.
-    if (ownerFocus_ && ownerFocus_->window() == owner_)
+    // the one that had it, as on Windows: now, or once the platform gives
+    // the owner's window the keyboard if Qt cannot ask for it now.
+    if (!ownerFocus_ || ownerFocus_->window() != owner_)
+        return;
+    if (FocusCanGoTo(*owner_))
         ownerFocus_->setFocus(Qt::OtherFocusReason);
+    else
+        new FocusReturn(*owner_, *ownerFocus_);
 }
 
 void ShowModalBox(QWidget* owner, const std::string& text, const std::string& title, QMessageBox::Icon icon)

@@ -23,7 +23,7 @@ public:
     // Shows the box and returns once it is dismissed.
     void Run();
 
-    void done(int result) override;
+    void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
