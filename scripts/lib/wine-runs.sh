@@ -16,7 +16,9 @@
 #                             wine), logged to the folder wine_logs; run
 #                             once more if wine itself failed to start it
 #                             (counted in wine_restarts, and a line in the
-#                             file $wine_restarts_file if set)
+#                             file $wine_restarts_file if set); a process of
+#                             the session that crashed is named, whatever
+#                             the exit code
 #   wine_explain <what> <log> <shot>
 #                             after a failed run: what was still running
 #                             and where it waits, the last lines of wine's
@@ -233,6 +235,13 @@ wine_run_once() {
     [ ! -f "$log.boot" ] ||
       wine_start_fault="wine's session did not finish starting within $wine_boot_limit s (a process stuck in its start, above)"
     return 124
+  fi
+  # A process of the session that crashed (the program, or one of wine's
+  # own, such as the installer's service) says so in the log, whatever the
+  # run's exit code: its lines are shown, as what follows may be its trace.
+  if grep -qE "Unhandled (page fault|exception|stack overflow)|starting debugger" "$log" 2>/dev/null; then
+    echo "!!   $what: a process of its wine session crashed (${log#"${root:-}"/}):" >&2
+    grep -E "Unhandled|starting debugger" "$log" | head -n 5 | cut -c1-300 | sed 's/^/   /' >&2
   fi
   # Even a code the caller expects: one from wine's loader is none of the program's.
   if [ "$status" -ne 0 ] && grep -qF "$wine_startup_fault" "$log" 2>/dev/null; then
