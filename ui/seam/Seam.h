@@ -132,6 +132,20 @@ struct ControlState {
     bool operator==(const ControlState&) const = default;
 };
 
+// One Apply as a peer sees it: the state to show and the state it showed
+// before, none on the first call. A peer asks, field by field, what to change.
+struct ControlChange {
+    const ControlState& now;
+    const ControlState* before = nullptr;
+
+    // The field differs from what the peer showed, or it showed nothing yet.
+    template <class Field>
+    bool Changed(Field ControlState::*field) const
+    {
+        return !before || before->*field != now.*field;
+    }
+};
+
 // What every native control on a form has.
 class ControlPeer : private Peer {
 public:

@@ -2,6 +2,8 @@
 
 #include "QtForm.h"
 
+#include <utility>
+
 namespace ui::qt {
 
 QtControlPeer::QtControlPeer(QtFormPeer& form, QWidget* widget) : form_(form), widget_(widget)
@@ -17,13 +19,11 @@ QtControlPeer::~QtControlPeer()
 
 void QtControlPeer::Apply(const backend::ControlState& state)
 {
-    const bool first = !state_;
-    const bool moved = first || state.bounds != state_->bounds;
-    const bool renamed = first || state.caption != state_->caption;
-    state_ = state;
-    if (moved)
+    const std::optional<backend::ControlState> before = std::exchange(state_, state);
+    const backend::ControlChange change{*state_, before ? &*before : nullptr};
+    if (change.Changed(&backend::ControlState::bounds))
         Place();
-    if (renamed)
+    if (change.Changed(&backend::ControlState::caption))
         ShowCaption(ToQString(state_->caption));
 }
 

@@ -5,6 +5,8 @@
 #include "WebStyle.h"
 #include "WebToolkit.h"
 
+#include <utility>
+
 namespace ui::web {
 
 WebControlPeer::WebControlPeer(const WebFormPeer& form, const char* kind)
@@ -21,13 +23,11 @@ WebControlPeer::~WebControlPeer()
 
 void WebControlPeer::Apply(const backend::ControlState& state)
 {
-    const bool first = !state_;
-    const bool moved = first || state.bounds != state_->bounds;
-    const bool renamed = first || state.caption != state_->caption;
-    state_ = state;
-    if (moved)
+    const std::optional<backend::ControlState> before = std::exchange(state_, state);
+    const backend::ControlChange change{*state_, before ? &*before : nullptr};
+    if (change.Changed(&backend::ControlState::bounds))
         Place();
-    if (renamed)
+    if (change.Changed(&backend::ControlState::caption))
         sortdemo_control_set_caption(id_, state_->caption.data(), state_->caption.size());
 }
 

@@ -3,6 +3,8 @@
 #include "Win32Form.h"
 #include "ui/seam/Exception.h"
 
+#include <utility>
+
 namespace ui::win32 {
 
 Win32ControlPeer::Win32ControlPeer(Win32FormPeer& form, const char* windowClass, DWORD style, FocusProc followFocus)
@@ -44,12 +46,11 @@ WNDPROC Win32ControlPeer::ClassProc(HWND window)
 
 void Win32ControlPeer::Apply(const backend::ControlState& state)
 {
-    const bool moved = state.bounds != state_.bounds;
-    const bool renamed = state.caption != state_.caption;
-    state_ = state;
-    if (moved)
+    const backend::ControlState before = std::exchange(state_, state);
+    const backend::ControlChange change{state_, &before};
+    if (change.Changed(&backend::ControlState::bounds))
         ApplyBounds();
-    if (renamed && window_)
+    if (change.Changed(&backend::ControlState::caption) && window_)
         ::SetWindowTextW(window_.get(), Wide(state_.caption).c_str());
 }
 
