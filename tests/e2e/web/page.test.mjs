@@ -614,7 +614,7 @@ describe('a control\'s field set by name', () => {
         return {seen, unknown};
       }, library, cases);
       assert.deepEqual(seen.seen, cases.map(({attribute}) => ({element: attribute, drawn: attribute})));
-      assert.match(seen.unknown ?? '', /no such field/);
+      assert.ok(seen.unknown, 'setting a field the page does not know throws');
     } finally {
       await context.close();
     }

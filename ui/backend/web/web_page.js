@@ -218,31 +218,29 @@ var SortDemoPageLibrary = {
     // (sortdemo_control_set): from a field's value (a number, or a flag as
     // 0 or 1), the attributes that show it, null for one left off. The
     // program's elements and the drawn window's markup take them from here
-    // alike (fieldAttributes), so that the two cannot differ. A field of
-    // every control's goes here as one of a kind's does; a flag that hides
-    // the control, say, would be
+    // alike (fieldAttributes), so that the two cannot differ. A field that
+    // every control has goes here as one that a kind adds does; a flag that
+    // hides the control, say, would be
     //   visible: function(value) { return {hidden: value ? null : ''}; },
     fields: {},
 
-    // The attributes that show the fields `names` of `control`'s state.
+    // The attributes that show the fields of `control`'s state, or only
+    // those `names` (a name the table lacks throws).
     fieldAttributes: function(control, names) {
       var attributes = {};
-      names.forEach(function(name) {
-        var field = SortDemoPage.fields[name];
-        if (!field)
-          throw new Error('the page shows no field of a control named ' + name);
-        Object.assign(attributes, field(control.fields[name]));
+      (names || Object.keys(control.fields)).forEach(function(name) {
+        Object.assign(attributes, SortDemoPage.fields[name](control.fields[name]));
       });
       return attributes;
     },
 
     controlMarkup: function(control, predrawn, focused) {
       var page = SortDemoPage, kind = page.kinds[control.kind];
-      var fields = page.fieldAttributes(control, Object.keys(control.fields)), shown = '';
-      Object.keys(fields).forEach(function(name) {
+      var fields = page.fieldAttributes(control), shown = '';
+      for (var name in fields) {
         if (fields[name] !== null)
           shown += ' ' + name + '="' + page.html(fields[name]) + '"';
-      });
+      }
       return '<' + kind.tag + ' class="sortdemo-control sortdemo-' + control.kind + '"' + kind.attributes + shown +
         (predrawn ? ' data-predrawn' : '') + (focused ? ' autofocus' : '') +
         '>' + page.html(control.caption) + '</' + kind.tag + '>';
@@ -674,14 +672,14 @@ var SortDemoPageLibrary = {
     var name = UTF8ToString(field);
     record.state.fields[name] = value;
     var shown = page.fieldAttributes(record.state, [name]);
-    if (!record.element)
-      return;
-    Object.keys(shown).forEach(function(attribute) {
+    for (var attribute in shown) {
+      if (!record.element)
+        break;
       if (shown[attribute] === null)
         record.element.removeAttribute(attribute);
       else
         record.element.setAttribute(attribute, shown[attribute]);
-    });
+    }
   },
 
   sortdemo_control_focus__deps: ['$SortDemoPage'],
