@@ -56,6 +56,28 @@ void Require(const FormProperty& property, FormValue::Kind kind, const char* exp
         ThrowBadValue(property, expected);
 }
 
+[[noreturn]] void ThrowNotInSet(const FormProperty& property, const std::string& expected, const std::string& item)
+{
+    ThrowBadValue(property, expected + ", not \"" + item + "\"");
+}
+
+// A set of the names in `names`; `what` says which in the messages.
+template <class Set, class Item, std::size_t N>
+Set ReadSet(const FormProperty& property, const std::array<std::pair<std::string_view, Item>, N>& names,
+            const char* what)
+{
+    const std::string expected = std::string("a set of ") + what;
+    Require(property, FormValue::Kind::Set, expected.c_str());
+    Set set;
+    for (const std::string& item : property.value.items) {
+        const Item* found = Lookup(names, item);
+        if (!found)
+            ThrowNotInSet(property, expected, item);
+        set.Include(*found);
+    }
+    return set;
+}
+
 int ReadInteger(const FormProperty& property, int minimum, int maximum)
 {
     // The range is put into words only for the message.
@@ -101,19 +123,6 @@ int ReadCharset(const FormProperty& property)
     return *charset;
 }
 
-TFontStyles ReadFontStyles(const FormProperty& property)
-{
-    Require(property, FormValue::Kind::Set, "a set of font styles");
-    TFontStyles styles;
-    for (const std::string& item : property.value.items) {
-        const TFontStyle* style = Lookup(kFontStyleNames, item);
-        if (!style)
-            ThrowBadValue(property, "a set of font styles, not \"" + item + "\"");
-        styles.Include(*style);
-    }
-    return styles;
-}
-
 } // namespace
 
 int ReadCoordinate(const FormProperty& property)
@@ -133,15 +142,7 @@ std::string ReadIdentifier(const FormProperty& property)
 
 TAnchors ReadAnchors(const FormProperty& property)
 {
-    Require(property, FormValue::Kind::Set, "a set of akLeft, akTop, akRight, akBottom");
-    TAnchors anchors;
-    for (const std::string& item : property.value.items) {
-        const TAnchorKind* kind = Lookup(kAnchorNames, item);
-        if (!kind)
-            ThrowBadValue(property, "a set of akLeft, akTop, akRight, akBottom, not \"" + item + "\"");
-        anchors.Include(*kind);
-    }
-    return anchors;
+    return ReadSet<TAnchors>(property, kAnchorNames, "akLeft, akTop, akRight, akBottom");
 }
 
 TPropertyValue ReadValue(const FormProperty& property, const TPublishedProperty& row)
@@ -156,7 +157,7 @@ TPropertyValue ReadValue(const FormProperty& property, const TPublishedProperty&
     case TValueKind::Charset:
         return ReadCharset(property);
     case TValueKind::FontStyles:
-        return ReadFontStyles(property);
+        return ReadSet<TFontStyles>(property, kFontStyleNames, "font styles");
     case TValueKind::Anchors:
         return ReadAnchors(property);
     case TValueKind::Method:
