@@ -397,7 +397,9 @@ describe('the window', () => {
            await page.mouse.click(client.left + spot.left + spot.width / 2, client.top + spot.top + spot.height / 2);
            assert.equal((await windowState(page)).focused, clicked, 'after the click');
            await pressKeys(page, ['Tab']);
-           assert.equal((await windowState(page)).focused, clicked === kOk ? ring[1] : ring[0], 'Tab after the click');
+           // Out of the tab order, the clicked element is after the last control.
+           const after = clicked === kOk ? nextFocus(firstFocus(), true) : firstFocus();
+           assert.equal((await windowState(page)).focused, after.caption, 'Tab after the click');
          } finally {
            await session.close();
          }
