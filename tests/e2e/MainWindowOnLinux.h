@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,6 +32,20 @@ struct Keystroke {
     const char* key;
     const char* focused;
 };
+
+// The keys that take the focus from where the window opens with it to the
+// control `target` by Tab (`forward`) or Shift+Tab, in the tab order of the
+// controls that take it, then `key` on `target`.
+inline std::vector<Keystroke> WalkThenPress(const char* target, bool forward, const char* key)
+{
+    const std::vector<std::size_t> walk =
+        main_form::FocusWalk(main_form::FirstFocus(), main_form::IndexOf(target), forward);
+    std::vector<Keystroke> keys;
+    for (std::size_t n = 0; n + 1 < walk.size(); ++n)
+        keys.push_back({forward ? "Tab" : "shift+Tab", main_form::kControls[walk[n]].name.data()});
+    keys.push_back({key, target});
+    return keys;
+}
 
 // The control that shows the keyboard focus: Qt's style draws the frame of
 // the focused button in the highlight colour, a blue (0x26709E), and the
@@ -79,8 +94,8 @@ inline std::vector<Ending> DesktopEndings()
         {"ClickOk", Ending::Click, kOk, {}},
         {"ClickCancel", Ending::Click, kCancel, {}},
         // OK has the focus at the start.
-        {"SpaceOnOk", Ending::Keys, nullptr, {{"space", kOk}}},
-        {"EnterOnCancel", Ending::Keys, nullptr, {{"Tab", kOk}, {"Return", kCancel}}},
+        {"SpaceOnOk", Ending::Keys, nullptr, WalkThenPress(kOk, true, "space")},
+        {"EnterOnCancel", Ending::Keys, nullptr, WalkThenPress(kCancel, true, "Return")},
         {"DesktopClose", Ending::DesktopClose, nullptr, {}},
     };
 }

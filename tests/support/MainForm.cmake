@@ -75,7 +75,7 @@ endfunction()
 
 # What the C++ tests know of the kind of control <control> (main_form::Kind),
 # and its Win32 facts as the Windows headers name them (main_form::Win32Kind).
-set(main_form_win32_styles_max 4)
+set(main_form_win32_styles_max 5)
 function(main_form_kind out win32_out control kind)
   main_form_fact_string(class_name ${control} ${kind} className)
   main_form_fact_bool(takes_focus ${control} ${kind} takesFocus)
@@ -92,6 +92,7 @@ ${qt_role}, ${atspi_role}, ${atspi_action}}" PARENT_SCOPE)
   main_form_fact_string(win32_class ${control} ${kind} win32 class)
   main_form_fact(style_mask ${control} ${kind} win32 styleMask)
   main_form_fact(win32_role ${control} ${kind} win32 role)
+  main_form_fact_bool(default_when_focused ${control} ${kind} win32 defaultWhenFocused)
   main_form_fact(styles_json ${control} ${kind} win32 styles)
   string(JSON style_count LENGTH "${styles_json}")
   if(style_count LESS 1 OR style_count GREATER main_form_win32_styles_max)
@@ -105,7 +106,8 @@ ${qt_role}, ${atspi_role}, ${atspi_action}}" PARENT_SCOPE)
     list(APPEND styles ${style})
   endforeach()
   list(JOIN styles ", " styles)
-  set(${win32_out} "{${win32_class}, ${style_mask}, {${styles}}, ${style_count}, ${win32_role}}" PARENT_SCOPE)
+  set(${win32_out} "{${win32_class}, ${style_mask}, {${styles}}, ${style_count}, ${win32_role}, \"${win32_role}\", \
+${default_when_focused}}" PARENT_SCOPE)
 endfunction()
 
 # The items of a JSON array as a CMake list.

@@ -75,7 +75,7 @@ void TControl::Update()
 
 void TControl::SetFocus()
 {
-    if (peer_)
+    if (peer_ && CanFocus())
         peer_->SetFocus();
 }
 
@@ -93,8 +93,7 @@ void TControl::SetAnchors(TAnchors anchors)
 
 void TControl::SetCaption(std::string caption)
 {
-    state_.caption = std::move(caption);
-    Update();
+    Change(&backend::ControlState::caption, std::move(caption));
 }
 
 void TControl::SetParent(TForm* parent)
@@ -122,10 +121,7 @@ void TControl::ParentResized(TSize client)
 
 void TControl::Place(const TRect& bounds)
 {
-    if (bounds == state_.bounds)
-        return;
-    state_.bounds = bounds;
-    Update();
+    Change(&backend::ControlState::bounds, bounds);
 }
 
 } // namespace ui

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace ui {
 
@@ -54,6 +55,11 @@ public:
     // Creates the native control on its parent's native window.
     void CreateHandle(backend::FormPeer& parent);
     bool HandleAllocated() const { return peer_ != nullptr; }
+    // Whether the control may take the keyboard focus. A class that never
+    // takes it, or a control that cannot now (hidden, disabled), answers
+    // false; SetFocus and a new window's first focus ask it.
+    virtual bool CanFocus() const { return true; }
+    // Nothing unless the control has its native part and CanFocus.
     void SetFocus();
 
 protected:
@@ -64,6 +70,17 @@ protected:
     // destructor: the peer may call that object until it is gone, and by
     // ~TControl the derived part has ended.
     void DestroyHandle() noexcept { peer_.reset(); }
+
+    // What the peer shows. A class that adds a field to the state reads it
+    // here and changes it by Change, which hands the peer the new state.
+    const backend::ControlState& State() const { return state_; }
+    template <class Field, class Value> void Change(Field backend::ControlState::*field, Value&& value)
+    {
+        if (state_.*field == value)
+            return;
+        state_.*field = std::forward<Value>(value);
+        Update();
+    }
 
 private:
     void Place(const TRect& bounds);

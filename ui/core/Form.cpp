@@ -210,8 +210,10 @@ void TForm::CreateHandle()
     const std::vector<TControl*> ordered = TabOrderedControls();
     for (TControl* control : ordered)
         control->CreateHandle(*peer_);
-    if (!ordered.empty())
-        ordered.front()->SetFocus();
+    // The first control in the tab order that can take the focus has it.
+    const auto first = std::find_if(ordered.begin(), ordered.end(), [](const TControl* c) { return c->CanFocus(); });
+    if (first != ordered.end())
+        (*first)->SetFocus();
 }
 
 void TForm::ThrowMissingField(std::string_view name) const

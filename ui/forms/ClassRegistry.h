@@ -22,7 +22,7 @@ public:
         Factory factory;
     };
 
-    // The layer's own controls: TButton.
+    // The layer's own control classes.
     static TClassRegistry Standard();
 
     // Adds a class, or replaces the one registered under that name.

@@ -30,23 +30,9 @@ void TFormReader::SetProperties(TComponent& object, const TPublishedClass& publi
 
 TPropertyValue TFormReader::ReadValue(const FormProperty& property, const TPublishedProperty& row) const
 {
-    switch (row.kind) {
-    case TValueKind::Integer:
-        return ReadInteger(property, row.minimum, row.maximum);
-    case TValueKind::String:
-        return ReadString(property);
-    case TValueKind::Color:
-        return ReadColor(property);
-    case TValueKind::Charset:
-        return ReadCharset(property);
-    case TValueKind::FontStyles:
-        return ReadFontStyles(property);
-    case TValueKind::Anchors:
-        return ReadAnchors(property);
-    case TValueKind::Method:
+    if (row.kind == TValueKind::Method)
         return ReadMethod(property);
-    }
-    ThrowBadValue(property, "a value of a kind the reader does not know");
+    return ui::ReadValue(property, row);
 }
 
 void TFormReader::Read(const FormObject& description) const

@@ -34,6 +34,7 @@ private:
     void ReadChild(const FormObject& object) const;
     void SetProperties(TComponent& object, const TPublishedClass& published, const FormObject& description) const;
     // The description's value as the row's kind; throws if it is not one.
+    // A handler is looked up here, any other kind by PropertyValues.
     TPropertyValue ReadValue(const FormProperty& property, const TPublishedProperty& row) const;
 
     TForm& root_;

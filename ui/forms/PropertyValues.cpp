@@ -45,17 +45,37 @@ constexpr std::array<std::pair<std::string_view, TFontStyle>, 4> kFontStyleNames
     {"fsStrikeOut", fsStrikeOut},
 }};
 
+[[noreturn]] void ThrowBadValue(const FormProperty& property, const std::string& expected)
+{
+    ThrowFormError(property.value.line, "property \"" + property.name + "\" expects " + expected);
+}
+
 void Require(const FormProperty& property, FormValue::Kind kind, const char* expected)
 {
     if (property.value.kind != kind)
         ThrowBadValue(property, expected);
 }
 
-} // namespace
-
-void ThrowBadValue(const FormProperty& property, const std::string& expected)
+[[noreturn]] void ThrowNotInSet(const FormProperty& property, const std::string& expected, const std::string& item)
 {
-    ThrowFormError(property.value.line, "property \"" + property.name + "\" expects " + expected);
+    ThrowBadValue(property, expected + ", not \"" + item + "\"");
+}
+
+// A set of the names in `names`; `what` says which in the messages.
+template <class Set, class Item, std::size_t N>
+Set ReadSet(const FormProperty& property, const std::array<std::pair<std::string_view, Item>, N>& names,
+            const char* what)
+{
+    const std::string expected = std::string("a set of ") + what;
+    Require(property, FormValue::Kind::Set, expected.c_str());
+    Set set;
+    for (const std::string& item : property.value.items) {
+        const Item* found = Lookup(names, item);
+        if (!found)
+            ThrowNotInSet(property, expected, item);
+        set.Include(*found);
+    }
+    return set;
 }
 
 int ReadInteger(const FormProperty& property, int minimum, int maximum)
@@ -67,38 +87,10 @@ int ReadInteger(const FormProperty& property, int minimum, int maximum)
     return property.value.integer;
 }
 
-int ReadCoordinate(const FormProperty& property)
-{
-    return ReadInteger(property, -32768, 32767);
-}
-int ReadExtent(const FormProperty& property)
-{
-    return ReadInteger(property, 0, 32767);
-}
-
 std::string ReadString(const FormProperty& property)
 {
     Require(property, FormValue::Kind::String, "a string");
     return property.value.text;
-}
-
-std::string ReadIdentifier(const FormProperty& property)
-{
-    Require(property, FormValue::Kind::Identifier, "a name");
-    return property.value.text;
-}
-
-TAnchors ReadAnchors(const FormProperty& property)
-{
-    Require(property, FormValue::Kind::Set, "a set of akLeft, akTop, akRight, akBottom");
-    TAnchors anchors;
-    for (const std::string& item : property.value.items) {
-        const TAnchorKind* kind = Lookup(kAnchorNames, item);
-        if (!kind)
-            ThrowBadValue(property, "a set of akLeft, akTop, akRight, akBottom, not \"" + item + "\"");
-        anchors.Include(*kind);
-    }
-    return anchors;
 }
 
 TColor ReadColor(const FormProperty& property)
@@ -131,17 +123,47 @@ int ReadCharset(const FormProperty& property)
     return *charset;
 }
 
-TFontStyles ReadFontStyles(const FormProperty& property)
+} // namespace
+
+int ReadCoordinate(const FormProperty& property)
 {
-    Require(property, FormValue::Kind::Set, "a set of font styles");
-    TFontStyles styles;
-    for (const std::string& item : property.value.items) {
-        const TFontStyle* style = Lookup(kFontStyleNames, item);
-        if (!style)
-            ThrowBadValue(property, "a set of font styles, not \"" + item + "\"");
-        styles.Include(*style);
+    return ReadInteger(property, -32768, 32767);
+}
+int ReadExtent(const FormProperty& property)
+{
+    return ReadInteger(property, 0, 32767);
+}
+
+std::string ReadIdentifier(const FormProperty& property)
+{
+    Require(property, FormValue::Kind::Identifier, "a name");
+    return property.value.text;
+}
+
+TAnchors ReadAnchors(const FormProperty& property)
+{
+    return ReadSet<TAnchors>(property, kAnchorNames, "akLeft, akTop, akRight, akBottom");
+}
+
+TPropertyValue ReadValue(const FormProperty& property, const TPublishedProperty& row)
+{
+    switch (row.kind) {
+    case TValueKind::Integer:
+        return ReadInteger(property, row.minimum, row.maximum);
+    case TValueKind::String:
+        return ReadString(property);
+    case TValueKind::Color:
+        return ReadColor(property);
+    case TValueKind::Charset:
+        return ReadCharset(property);
+    case TValueKind::FontStyles:
+        return ReadSet<TFontStyles>(property, kFontStyleNames, "font styles");
+    case TValueKind::Anchors:
+        return ReadAnchors(property);
+    case TValueKind::Method:
+        break; // the form's handlers: the form reader's
     }
-    return styles;
+    ThrowBadValue(property, "a value of a kind the reader does not know");
 }
 
 } // namespace ui

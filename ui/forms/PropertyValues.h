@@ -4,7 +4,7 @@
 // Exception naming the line and the property when the value does not fit.
 
 #include "ui/core/Anchors.h"
-#include "ui/seam/Graphics.h"
+#include "ui/core/Published.h"
 
 #include <string>
 
@@ -12,16 +12,13 @@ namespace ui {
 
 struct FormProperty;
 
-int ReadInteger(const FormProperty& property, int minimum, int maximum);
+// The description's value as the row's kind, for every kind but Method,
+// which needs the form's handlers (TFormReader reads it).
+TPropertyValue ReadValue(const FormProperty& property, const TPublishedProperty& row);
+
 int ReadCoordinate(const FormProperty& property); // -32768 to 32767
 int ReadExtent(const FormProperty& property);     // 0 to 32767
-std::string ReadString(const FormProperty& property);
 std::string ReadIdentifier(const FormProperty& property);
 TAnchors ReadAnchors(const FormProperty& property);
-TColor ReadColor(const FormProperty& property);
-int ReadCharset(const FormProperty& property);
-TFontStyles ReadFontStyles(const FormProperty& property);
-
-[[noreturn]] void ThrowBadValue(const FormProperty& property, const std::string& expected);
 
 } // namespace ui

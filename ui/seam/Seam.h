@@ -139,8 +139,7 @@ struct ControlChange {
     const ControlState* before = nullptr;
 
     // The field differs from what the peer showed, or it showed nothing yet.
-    template <class Field>
-    bool Changed(Field ControlState::*field) const
+    template <class Field> bool Changed(Field ControlState::*field) const
     {
         return !before || before->*field != now.*field;
     }

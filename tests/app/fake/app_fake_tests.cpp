@@ -2,6 +2,7 @@
 // end: the whole program without a display, driven as the user would.
 
 #include "app/UnitMain.h"
+#include "tests/app/ProgramForms.h"
 #include "tests/support/MainForm.h"
 #include "ui/backend/fake/FakeToolkit.h"
 #include "ui/core/Application.h"
@@ -19,10 +20,9 @@
 namespace {
 
 using namespace ui;
-using fake::FakeButton;
 using fake::FakeForm;
 
-std::string ReadFile(const char* path)
+std::string ReadFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
@@ -39,7 +39,10 @@ protected:
     {
         // The program's variable outlives the application object that frees its form.
         FormMain = nullptr;
-        fake::SetFormResource("TFormMain", ReadFile(MAIN_FORM_DESCRIPTION));
+        // Each of the program's forms finds its own description, as in the
+        // program, where each is embedded under its class's name.
+        for (const program_forms::Form& form : program_forms::kForms)
+            fake::SetFormResource(std::string(form.className), ReadFile(std::string(form.description)));
         application.FormLoader = DescriptionLoader();
     }
     ~Program() override
@@ -67,26 +70,26 @@ protected:
     TApplication application;
 };
 
-// The window's buttons: caption, bounds, in tab order.
-struct ButtonLayout {
+// The window's controls: caption, bounds, in tab order.
+struct ControlLayout {
     std::string caption;
     TRect bounds;
 };
 
-std::vector<ButtonLayout> Layout(const FakeForm& window)
+std::vector<ControlLayout> Layout(const FakeForm& window)
 {
-    std::vector<ButtonLayout> layout;
-    for (const FakeButton* button : window.Buttons())
-        layout.push_back({button->Caption(), button->Bounds()});
+    std::vector<ControlLayout> layout;
+    for (const fake::FakeControl* control : window.Controls())
+        layout.push_back({control->Caption(), control->Bounds()});
     return layout;
 }
 
-bool operator==(const ButtonLayout& a, const ButtonLayout& b)
+bool operator==(const ControlLayout& a, const ControlLayout& b)
 {
     return a.caption == b.caption && a.bounds == b.bounds;
 }
 
-std::ostream& operator<<(std::ostream& out, const ButtonLayout& b)
+std::ostream& operator<<(std::ostream& out, const ControlLayout& b)
 {
     return out << b.caption << " at " << b.bounds.Left << "," << b.bounds.Top << " " << b.bounds.Width << "x"
                << b.bounds.Height;
@@ -95,9 +98,9 @@ std::ostream& operator<<(std::ostream& out, const ButtonLayout& b)
 // The controls as the main form is to have them, in a client `widthGrowth`
 // wider than it is described: each anchored to the right edge only moves
 // with it.
-std::vector<ButtonLayout> ExpectedLayout(int widthGrowth = 0)
+std::vector<ControlLayout> ExpectedLayout(int widthGrowth = 0)
 {
-    std::vector<ButtonLayout> layout;
+    std::vector<ControlLayout> layout;
     for (const main_form::Control& b : main_form::kControls) {
         const bool moves = b.anchors.right && !b.anchors.left;
         layout.push_back({std::string(b.caption), {b.left + (moves ? widthGrowth : 0), b.top, b.width, b.height}});
@@ -116,7 +119,7 @@ namespace {
 
 TEST_F(Program, OpensTheMainWindowAsDescribed)
 {
-    std::vector<ButtonLayout> layout;
+    std::vector<ControlLayout> layout;
     std::string caption, focused;
     TSize client;
     bool ownTaskbarButton = false;
@@ -138,7 +141,7 @@ TEST_F(Program, OpensTheMainWindowAsDescribed)
 
 TEST_F(Program, ButtonsKeepTheirDistanceToTheRightEdgeWhenResized)
 {
-    std::vector<ButtonLayout> layout;
+    std::vector<ControlLayout> layout;
     RunProgramWith({[](FakeForm& window) {
                         window.Resize({main_form::kForm.clientWidth + 200, 500});
                     },

@@ -1,9 +1,11 @@
 // The program's own code in process, on Qt's offscreen platform: the main
 // window as built from its description, the box behind Sort array, errors
-// raised in handlers, and the start-up routine's endings.
+// raised in handlers, the start-up routine's endings, and a control class's
+// own fields applied by the control base's one hook.
 #include "ModalWatcher.h"
 #include "app/UnitMain.h"
 #include "tests/support/MainForm.h"
+#include "ui/backend/qt/QtControl.h"
 #include "ui/backend/qt/QtForm.h"
 #include "ui/core/Application.h"
 #include "ui/core/Button.h"
@@ -15,6 +17,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -29,8 +32,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <exception>
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -287,6 +293,57 @@ TEST_F(InProcess, KeyboardMovesFocusAndPressesTheFocusedButton)
     PressKey(window, Qt::Key_Space);
     EXPECT_TRUE(application.Terminated());
     EXPECT_FALSE(FormMain->Visible());
+}
+
+// A control class with a field of its own: a check box whose mark stands
+// for its caption being "Checked". It records each ApplyOwn the control
+// base calls.
+class MarkedBox final : public qt::QtControlPeer {
+public:
+    struct Call {
+        bool first;          // no state shown before
+        bool captionChanged; // as the change tells it
+    };
+
+    explicit MarkedBox(qt::QtFormPeer& form) : QtControlPeer(form, new QCheckBox(form.Window())) {}
+
+    QCheckBox* Box() const { return static_cast<QCheckBox*>(Widget()); }
+    std::vector<Call> calls;
+
+private:
+    void ApplyOwn(const backend::ControlChange& change) override
+    {
+        calls.push_back({change.before == nullptr, change.Changed(&backend::ControlState::caption)});
+        Box()->setChecked(change.now.caption == "Checked");
+    }
+};
+
+struct IgnoredFormEvents final : backend::FormEvents {
+    void NativeResized(TSize) noexcept override {}
+    void NativeCloseRequested() noexcept override {}
+    void NativeFailed(std::exception_ptr) noexcept override {}
+};
+
+// The base shows the caption through the widget's text property, whatever
+// its class, and hands the class each change, the first with nothing before.
+TEST_F(InProcess, AClassesOwnFieldsReachItsWidgetByApplyOwn)
+{
+    application.Initialize();
+    IgnoredFormEvents events;
+    const std::unique_ptr<backend::FormPeer> form = Application->Toolkit()->CreateForm(events, {});
+    MarkedBox box(static_cast<qt::QtFormPeer&>(*form));
+    box.Apply({{10, 10, 75, 25}, "Checked"});
+    box.Apply({{10, 20, 75, 25}, "Checked"});
+    ASSERT_EQ(box.calls.size(), 2u);
+    EXPECT_TRUE(box.calls[0].first && box.calls[0].captionChanged);
+    EXPECT_FALSE(box.calls[1].first || box.calls[1].captionChanged);
+    EXPECT_EQ(box.Box()->text(), "Checked");
+    EXPECT_TRUE(box.Box()->isChecked());
+    box.Apply({{10, 20, 75, 25}, "Plain"});
+    ASSERT_EQ(box.calls.size(), 3u);
+    EXPECT_TRUE(box.calls[2].captionChanged);
+    EXPECT_EQ(box.Box()->text(), "Plain");
+    EXPECT_FALSE(box.Box()->isChecked());
 }
 
 class DismissBox : public InProcess, public testing::WithParamInterface<ModalWatcher::Dismiss> {};

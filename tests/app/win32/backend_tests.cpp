@@ -6,7 +6,8 @@
 // button of their own, an exception inside the window procedure, the
 // failures to make what the system is asked for, changes made once the
 // window exists, the form descriptions it carries, and a Windows without
-// the per-monitor resolution calls. The system's rare
+// the per-monitor resolution calls, and a control class's own fields
+// applied by the control base's one hook. The system's rare
 // failures are provoked by putting a failing function in place of the
 // system's in the program's import table (ImportPatch.h).
 //
@@ -20,6 +21,8 @@
 #include "tests/app/win32/OtherProgram.h"
 #include "tests/support/Report.h"
 #include "tests/support/Win32Windows.h"
+#include "ui/backend/win32/Win32Control.h"
+#include "ui/backend/win32/Win32Form.h"
 #include "ui/seam/Seam.h"
 
 #include <windows.h>
@@ -451,6 +454,55 @@ void WindowMadeWhenAskedFor(Report& report, Toolkit& toolkit)
                  "made at its own point: a hidden window with its button");
     form.peer->MakeWindow();
     report.Check(reinterpret_cast<HWND>(view.Id()) == window, "made once: asked again, the same window");
+}
+
+// A control class with a field of its own that no style bit sets: a check
+// box whose mark stands for its caption being "Checked". It records each
+// ApplyOwn the control base calls.
+class MarkedBox final : public win32::Win32ControlPeer {
+public:
+    struct Call {
+        bool first;          // no state shown before
+        bool windowExists;   // the child window is there to change
+        bool captionChanged; // as the change tells it
+    };
+
+    explicit MarkedBox(FormPeer& form)
+        : Win32ControlPeer(static_cast<win32::Win32FormPeer&>(form), "BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX)
+    {
+    }
+
+    std::vector<Call> calls;
+
+private:
+    void ApplyOwn(const ControlChange& change) override
+    {
+        calls.push_back({change.before == nullptr, Window() != nullptr, change.Changed(&ControlState::caption)});
+        if (Window())
+            ::SendMessageW(Window(), BM_SETCHECK, change.now.caption == "Checked" ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+};
+
+// A class's own fields reach its child window by ApplyOwn alone: at once
+// when the window is made (CreateWindowEx sets only the caption and the
+// bounds), and on each later change, with what changed.
+void ClassFieldsApplied(Report& report, Toolkit& toolkit)
+{
+    TestForm form(toolkit);
+    MarkedBox box(*form.peer);
+    box.Apply({{10, 50, 75, 25}, "Checked"});
+    report.Check(box.calls.empty(), "a class's own fields: nothing to apply to before its window is made (" +
+                                        std::to_string(box.calls.size()) + " calls)");
+    const std::vector<HWND> children = ChildrenOf(form.Window());
+    const HWND made = children.size() == 2 ? children.back() : nullptr;
+    report.Check(box.calls.size() == 1 && box.calls[0].first && box.calls[0].windowExists && made &&
+                     ::SendMessageW(made, BM_GETCHECK, 0, 0) == BST_CHECKED,
+                 "a class's own fields: applied whole to the window as it is made");
+    box.Apply({{10, 50, 75, 25}, "Plain"});
+    box.Apply({{10, 60, 75, 25}, "Plain"});
+    report.Check(box.calls.size() == 3 && !box.calls[1].first && box.calls[1].captionChanged &&
+                     !box.calls[2].captionChanged && made && ::SendMessageW(made, BM_GETCHECK, 0, 0) == BST_UNCHECKED,
+                 "a class's own fields: each later change applied, saying what differs");
 }
 
 // Texts are Windows-1252, whatever the system's ANSI code page.
@@ -976,6 +1028,7 @@ int main(int argc, char** argv)
         const std::unique_ptr<Toolkit> toolkit = OpenToolkit();
         Teardown(report, *toolkit);
         WindowMadeWhenAskedFor(report, *toolkit);
+        ClassFieldsApplied(report, *toolkit);
         Texts(report, *toolkit);
         Colors(report, *toolkit);
         BoxOwners(report, *toolkit);

@@ -333,10 +333,11 @@ std::ostream& operator<<(std::ostream& out, const BoxDismissal& dismissal)
 
 const BoxOpening kOpenings[] = {
     {"Mouse", {}},
-    // OK has the focus at the start; Sort array is the third button.
-    {"TabTabSpace", {{"Tab", kOk}, {"Tab", kCancel}, {"space", kSortArray}}},
-    {"TabTabEnter", {{"Tab", kOk}, {"Tab", kCancel}, {"Return", kSortArray}}},
-    {"ShiftTabSpace", {{"shift+Tab", kOk}, {"space", kSortArray}}},
+    // OK has the focus at the start; Sort array is reached forward through
+    // the tab order and backward round past its end.
+    {"TabTabSpace", WalkThenPress(kSortArray, true, "space")},
+    {"TabTabEnter", WalkThenPress(kSortArray, true, "Return")},
+    {"ShiftTabSpace", WalkThenPress(kSortArray, false, "space")},
 };
 
 const BoxDismissal kDismissals[] = {

@@ -54,3 +54,40 @@ export function clientControls() {
   const elements = new Set(mainForm.controls.map(control => kindFact(control, 'web', 'element')));
   return `.sortdemo-client > :is(${[...elements].join(', ')})`;
 }
+
+// Whether the kind of `control` takes the keyboard focus.
+const takesFocus = control => kindFact(control, 'takesFocus') === true;
+
+// The control that has the focus as the window opens: the first in tab
+// order that takes it.
+export function firstFocus() {
+  const control = mainForm.controls.find(takesFocus);
+  if (!control)
+    throw new Error('no control of the main form takes the focus');
+  return control;
+}
+
+// Where Tab (`forward`) or Shift+Tab moves the focus from `control`: the
+// next control that takes it in tab order that way, round past either end.
+export function nextFocus(control, forward) {
+  const {controls} = mainForm;
+  const at = controls.indexOf(control);
+  for (let step = 1; step <= controls.length; ++step) {
+    const next = controls[(at + (forward ? step : controls.length - step)) % controls.length];
+    if (takesFocus(next))
+      return next;
+  }
+  throw new Error('no control of the main form takes the focus');
+}
+
+// The controls that have the focus on the way from `from` to `to` by Tab
+// (`forward`) or Shift+Tab: `from` first, `to` last, one entry per key and
+// one more. Throws if `to` does not take the focus.
+export function focusWalk(from, to, forward) {
+  if (!takesFocus(to))
+    throw new Error(`the main form's control ${to.name} does not take the focus`);
+  const walk = [from];
+  while (walk.at(-1) !== to)
+    walk.push(nextFocus(walk.at(-1), forward));
+  return walk;
+}

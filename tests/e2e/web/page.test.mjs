@@ -11,7 +11,8 @@ import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
 import {keepPolicy, launchChromium, reportPolicyViolations, serveFolder, serveSite} from './browser.mjs';
-import {clientControls, controlChild, controlNamed, mainForm, placedControls} from './main_form.mjs';
+import {clientControls, controlChild, controlNamed, firstFocus, focusWalk, kindFact, mainForm, nextFocus, placedControls}
+  from './main_form.mjs';
 
 const pageFolder = process.env.SORTDEMO_WEB_PAGE;
 const brokenPageFolder = process.env.SORTDEMO_WEB_BROKEN_PAGE;
@@ -229,8 +230,13 @@ async function accessibleNodes(page) {
   return nodes;
 }
 
-async function accessibleButtons(page) {
-  return (await accessibleNodes(page)).filter(node => node.role === 'button').map(node => node.name);
+// The roles the window's controls have in the tree, by their kinds; the
+// window's close button and the box's OK are buttons whatever the form holds.
+const kControlRoles = new Set(['button', ...mainForm.controls.map(control => kindFact(control, 'web', 'role'))]);
+
+// The names of the nodes that are controls, the window's or the box's.
+async function accessibleControls(page) {
+  return (await accessibleNodes(page)).filter(node => kControlRoles.has(node.role)).map(node => node.name);
 }
 
 // A picture of one element with a margin of the page around it.
@@ -312,13 +318,15 @@ describe('the window', () => {
        }
      });
 
-  it('reaches the accessibility tree: its buttons by role and caption, OK focused', async () => {
+  it('reaches the accessibility tree: its controls by role and caption, OK focused', async () => {
     const session = await openProgram();
     try {
       const nodes = await accessibleNodes(session.page);
-      const buttons = nodes.filter(node => node.role === 'button');
-      assert.deepEqual(buttons.map(node => node.name), ['Close', ...kButtons.map(button => button.name)]);
-      assert.equal(buttons.find(node => node.focused)?.name, kOk);
+      const controls = nodes.filter(node => kControlRoles.has(node.role));
+      assert.deepEqual(controls.map(node => [node.role, node.name]),
+                       [['button', 'Close'],
+                        ...mainForm.controls.map(control => [kindFact(control, 'web', 'role'), control.caption])]);
+      assert.equal(controls.find(node => node.focused)?.name, kOk);
       assert.ok(nodes.some(node => node.name === kCaption && node.role !== 'RootWebArea'),
                 'the window is named by its caption');
     } finally {
@@ -326,15 +334,19 @@ describe('the window', () => {
     }
   });
 
-  // One walk from the start, each key with the button that has the focus
-  // after it: round the ring in tab order, not off to the page, and round
-  // backwards.
-  const ring = kButtons.map(button => button.name);
-  const tabWalk = [
-    ...ring.map((_, n) => ({key: 'Tab', focused: ring[(n + 1) % ring.length]})),
-    ...ring.map((_, n) => ({key: 'Shift+Tab', focused: ring[(2 * ring.length - n - 1) % ring.length]})),
-  ];
-  it('moves the focus round the buttons with Tab and Shift+Tab', async () => {
+  // One walk from the start, each key with the control that has the focus
+  // after it: round the ring of the controls that take it, in tab order,
+  // not off to the page, and round backwards.
+  const tabWalk = [true, false].flatMap(forward => {
+    const steps = [];
+    let at = firstFocus();
+    do {
+      at = nextFocus(at, forward);
+      steps.push({key: forward ? 'Tab' : 'Shift+Tab', focused: at.caption});
+    } while (at !== firstFocus());
+    return steps;
+  });
+  it('moves the focus round the controls with Tab and Shift+Tab', async () => {
     const session = await openProgram();
     try {
       assert.equal((await windowState(session.page)).focused, kOk, 'at the start');
@@ -357,6 +369,18 @@ async function pressOn(page, steps) {
   }
 }
 
+// The steps that take the focus from where the window opens with it to the
+// control `name` by Tab (`forward`) or Shift+Tab, in the tab order of the
+// controls that take it, then `key` on that control, for pressOn.
+function walkThenPress(name, forward, key) {
+  const walk = focusWalk(firstFocus(), controlNamed(name), forward);
+  return [...walk.slice(0, -1).map(control => ({key: forward ? 'Tab' : 'Shift+Tab', on: control.caption})),
+          {key, on: walk.at(-1).caption}];
+}
+
+// The keys of pressOn's steps, as a test's name gives them.
+const keyNames = steps => steps.map(({key}) => key).join(', ');
+
 async function pressKeys(page, keys) {
   for (const key of keys) {
     if (key.startsWith('Shift+')) {
@@ -373,12 +397,10 @@ describe('Sort array', () => {
   // Each way in is paired with a way out; together they cover both lists.
   const cases = [
     {opening: 'a click', keys: null, dismissal: 'Enter'},
-    {opening: 'Tab, Tab, Space', keys: [{key: 'Tab', on: kOk}, {key: 'Tab', on: kCancel}, {key: 'Space', on: kSortArray}],
-     dismissal: 'Escape'},
-    {opening: 'Tab, Tab, Enter', keys: [{key: 'Tab', on: kOk}, {key: 'Tab', on: kCancel}, {key: 'Enter', on: kSortArray}],
-     dismissal: 'a click on OK'},
-    {opening: 'Shift+Tab, Space', keys: [{key: 'Shift+Tab', on: kOk}, {key: 'Space', on: kSortArray}], dismissal: 'Space'},
-  ];
+    {keys: walkThenPress('btnSoftArray', true, 'Space'), dismissal: 'Escape'},
+    {keys: walkThenPress('btnSoftArray', true, 'Enter'), dismissal: 'a click on OK'},
+    {keys: walkThenPress('btnSoftArray', false, 'Space'), dismissal: 'Space'},
+  ].map(test => ({...test, opening: test.opening ?? keyNames(test.keys)}));
   for (const {opening, keys, dismissal} of cases) {
     it(`shows the box with an empty title, blocking the handler: opened by ${opening}, dismissed by ${dismissal}`,
        async () => {
@@ -421,7 +443,7 @@ describe('Sort array', () => {
       assert.equal(dialog.description, kMessage);
       assert.equal(dialog.modal, true);
       // The window's buttons have left the tree: only the box's remains.
-      assert.deepEqual(await accessibleButtons(session.page), ['OK']);
+      assert.deepEqual(await accessibleControls(session.page), ['OK']);
       await session.page.screenshot({path: join(screenshots, 'page-box.png')});
       await shoot(session.page, 'dialog[open]', 'web-box.png');
     } finally {
@@ -447,7 +469,8 @@ describe('Sort array', () => {
       await pressKeys(page, ['Tab', 'Shift+Tab', 'Tab']);
       assert.equal(await page.evaluate(() => !!document.activeElement.closest('.sortdemo-window')), false);
       // What an assistive technology's default action does: a click event.
-      await page.$$eval('.sortdemo-window button', buttons => buttons.forEach(button => button.click()));
+      await page.$$eval(`.sortdemo-window button, ${clientControls()}`,
+                        controls => controls.forEach(control => control.click()));
       await settle(page);
       assert.equal((await openBox(page)).length, 1, 'still the one box');
       assert.equal(await waitingFor(page), 'box');
@@ -583,7 +606,7 @@ describe('ending', () => {
     {name: 'Cancel', act: page => clickButton(page, kCancel)},
     {name: 'the title bar\'s close button', act: page => page.click('.sortdemo-close')},
     {name: 'Enter on the focused OK', act: page => pressOn(page, [{key: 'Enter', on: kOk}])},
-    {name: 'Tab to Cancel and Space', act: page => pressOn(page, [{key: 'Tab', on: kOk}, {key: 'Space', on: kCancel}])},
+    {name: 'Tab to Cancel and Space', act: page => pressOn(page, walkThenPress('btnCancel', true, 'Space'))},
   ];
   for (const {name, act} of endings) {
     it(`ends the program with exit code 0 by ${name}`, async () => {
@@ -760,11 +783,10 @@ describe('before the program runs', () => {
   });
 
   // What the user does before the program runs, and what the program then does.
+  const tabToSortArray = walkThenPress('btnSoftArray', true, 'Space');
   const early = [
     {name: 'a click on Sort array', act: page => clickButton(page, kSortArray), ends: false},
-    {name: 'Tab, Tab, Space',
-     act: page => pressOn(page, [{key: 'Tab', on: kOk}, {key: 'Tab', on: kCancel}, {key: 'Space', on: kSortArray}]),
-     ends: false},
+    {name: keyNames(tabToSortArray), act: page => pressOn(page, tabToSortArray), ends: false},
     {name: 'a click on Sort array, then on Cancel',
      act: async page => { await clickButton(page, kSortArray); await clickButton(page, kCancel); }, ends: true},
   ];

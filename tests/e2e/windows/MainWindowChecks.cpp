@@ -112,7 +112,7 @@ public:
                 continue;
             report_.Check(button.name == CaptionOf(i), label + ": accessible name \"" + button.name + "\"");
             const main_form::Control& control = main_form::kControls[i];
-            CheckRole(report_, button, children_[i], main_form::kWin32Kinds[i].role, label);
+            CheckRole(report_, button, children_[i], main_form::kWin32Kinds[i], label);
             report_.Check(((button.state & STATE_SYSTEM_FOCUSABLE) != 0) == control.kind.takesFocus,
                           label + (control.kind.takesFocus ? ": can" : ": cannot") + " take the focus (state)");
         }
@@ -161,7 +161,7 @@ public:
         if (!report_.Check(info.found, "  it has an accessible object (oleacc, OBJID_CLIENT)"))
             return;
         report_.Check(info.name == kSortedText, "  its accessible name is \"" + info.name + "\"");
-        CheckRole(report_, info, text, ROLE_SYSTEM_STATICTEXT, "  the box's text");
+        CheckRole(report_, info, text, kBoxText, "  the box's text");
     }
 
     // Sort array, pressed by `press`, shows the box; `how` dismisses it.
@@ -223,13 +223,16 @@ public:
             bool shift;
             std::size_t focus; // expected afterwards
         };
-        // From Sort array: forward round the ring in tab order, then back
-        // round it.
+        // From Sort array: forward round the ring of the controls that take
+        // the focus, in tab order, then back round it.
         std::vector<Step> steps;
-        for (std::size_t n = 1; n <= kControlCount; ++n)
-            steps.push_back({false, (kSortArray + n) % kControlCount});
-        for (std::size_t n = 1; n <= kControlCount; ++n)
-            steps.push_back({true, (kSortArray + kControlCount - n) % kControlCount});
+        for (const bool forward : {true, false}) {
+            std::size_t at = kSortArray;
+            do {
+                at = main_form::NextFocus(at, forward);
+                steps.push_back({!forward, at});
+            } while (at != kSortArray);
+        }
         ToFront();
         report_.Check(WaitUntil([this] { return FocusIn(main_) == children_[kSortArray]; }, 3000),
                       "before Tab the focus is on \"" + CaptionOf(kSortArray) + "\"");
@@ -242,17 +245,20 @@ public:
                 report_.Note("  " + DescribeDesktop(main_));
             // The focused button alone looks like the default, as in a
             // dialog; its window procedure sets that as the focus arrives.
+            // A control whose kind is not drawn so leaves every one plain.
+            const bool drawnDefault = main_form::kWin32Kinds[step.focus].defaultWhenFocused;
             const bool defaultFollows = WaitUntil(
                 [&] {
                     for (std::size_t i = 0; i < kControlCount; ++i) {
                         const bool isDefault = (StyleOf(children_[i]) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-                        if (isDefault != (i == step.focus))
+                        if (isDefault != (i == step.focus && drawnDefault))
                             return false;
                     }
                     return true;
                 },
                 3000);
-            report_.Check(defaultFollows, "  and only that button is drawn as the default");
+            report_.Check(defaultFollows, drawnDefault ? "  and only that control is drawn as the default"
+                                                       : "  and no control is drawn as the default");
             // A screen reader follows the focus through the buttons' state.
             // That state is read from the foreground window's focus, which
             // after a box can come back to the window a little after the
@@ -422,8 +428,11 @@ void DesignResolutionRuns(Report& report, const std::string& program, const Layo
          }},
         {"Tab to Cancel, then Space",
          [&focusIsOn](MainRun& run, const std::string& label) {
-             focusIsOn(run, kOk, label);
-             PressKey(VK_TAB);
+             const std::vector<std::size_t> walk = main_form::FocusWalk(main_form::FirstFocus(), kCancel, true);
+             for (std::size_t n = 0; n + 1 < walk.size(); ++n) {
+                 focusIsOn(run, walk[n], label);
+                 PressKey(VK_TAB);
+             }
              focusIsOn(run, kCancel, label);
              PressKey(VK_SPACE);
          }},

@@ -4,32 +4,25 @@
 
 namespace driver {
 
-bool IsPushButton(HWND window)
+bool IsOfKind(HWND window, const main_form::Win32Kind& kind)
 {
-    const LONG type = StyleOf(window) & BS_TYPEMASK;
-    return ClassOf(window) == "Button" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+    return ClassOf(window) == kind.windowClass && kind.HasStyle(StyleOf(window));
 }
 
-bool IsTextStatic(HWND window)
+void CheckRole(Report& report, const AccessibleInfo& info, HWND window, const main_form::Win32Kind& kind,
+               const std::string& label)
 {
-    const LONG type = StyleOf(window) & SS_TYPEMASK;
-    return ClassOf(window) == "Static" &&
-           (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP);
-}
-
-void CheckRole(Report& report, const AccessibleInfo& info, HWND window, long wanted, const std::string& label)
-{
-    const bool pushButton = wanted == ROLE_SYSTEM_PUSHBUTTON;
-    const std::string roleName = pushButton ? "ROLE_SYSTEM_PUSHBUTTON" : "ROLE_SYSTEM_STATICTEXT";
-    if (info.role == wanted) {
+    const std::string roleName(kind.roleName);
+    if (info.role == kind.role) {
         report.Check(true, label + ": accessible role " + roleName);
     } else if (info.role == ROLE_SYSTEM_CLIENT) {
-        report.Check(pushButton ? IsPushButton(window) : IsTextStatic(window),
-                     label + ": oleacc gives only the generic ROLE_SYSTEM_CLIENT, so by class and style instead: " +
-                         ClassOf(window) + (pushButton ? " push button" : " text") + ", which is " + roleName +
-                         " on Windows");
+        report.Check(IsOfKind(window, kind),
+                     label + ": oleacc gives only the generic ROLE_SYSTEM_CLIENT, so by class and style instead: a " +
+                         std::string(kind.windowClass) + " of its kind's style, which is " + roleName +
+                         " on Windows (" + ClassOf(window) + ")");
     } else {
-        report.Check(false, label + ": accessible role " + std::to_string(info.role) + ", expected " + roleName);
+        report.Check(false, label + ": accessible role " + std::to_string(info.role) + ", expected " + roleName + " (" +
+                                std::to_string(kind.role) + ")");
     }
 }
 

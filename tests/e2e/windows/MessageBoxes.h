@@ -3,6 +3,7 @@
 // Message boxes and standard controls as the driver reads and works them.
 
 #include "tests/e2e/windows/WindowsDesktop.h"
+#include "tests/support/MainFormWin32.h"
 #include "tests/support/Report.h"
 
 #include <windows.h>
@@ -13,14 +14,28 @@
 
 namespace driver {
 
-bool IsPushButton(HWND window);
+// A message box's text: a static control that shows text, which a screen
+// reader reads as static text.
+inline constexpr main_form::Win32Kind kBoxText{
+    .windowClass = "Static",
+    .styleMask = SS_TYPEMASK,
+    .styles = {SS_LEFT, SS_CENTER, SS_RIGHT, SS_SIMPLE, SS_LEFTNOWORDWRAP},
+    .styleCount = 5,
+    .role = ROLE_SYSTEM_STATICTEXT,
+    .roleName = "ROLE_SYSTEM_STATICTEXT",
+    .defaultWhenFocused = false,
+};
 
-bool IsTextStatic(HWND window);
+// Whether `window` is of `kind`'s window class and one of its styles.
+bool IsOfKind(HWND window, const main_form::Win32Kind& kind);
 
-// Windows' oleacc gives the standard controls their roles by class. Wine's
-// (8.0) gives every window the generic client role; there the class and
-// style that Windows maps to the role stand in for it, and the line says so.
-void CheckRole(Report& report, const AccessibleInfo& info, HWND window, long wanted, const std::string& label);
+// That `window` has the accessible role of its kind, `kind` (a kind of the
+// main form's controls from the tests' picture, or kBoxText). Windows'
+// oleacc gives the standard controls their roles by class. Wine's (8.0)
+// gives every window the generic client role; there the class and style
+// that Windows maps to the role stand in for it, and the line says so.
+void CheckRole(Report& report, const AccessibleInfo& info, HWND window, const main_form::Win32Kind& kind,
+               const std::string& label);
 
 struct BoxContents {
     std::string title;

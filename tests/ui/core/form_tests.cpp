@@ -304,4 +304,72 @@ TEST(FormWithoutLoader, IsRefusedWithAClearError)
     fake::ClearFormResources();
 }
 
+// A button that answers CanFocus as it is told, placed in code on a form
+// with no controls of its own.
+class TFocusProbe : public TButton {
+public:
+    TFocusProbe(TComponent* owner, bool canFocus) : TButton(owner), canFocus_(canFocus) {}
+    bool CanFocus() const override { return canFocus_; }
+
+private:
+    bool canFocus_;
+};
+
+struct FocusCase {
+    const char* name;
+    std::vector<bool> canFocus; // of the probes, in tab order
+    const char* focused;        // the caption of the first focus; null: none
+};
+
+class FocusOnFakeBackend : public testing::TestWithParam<FocusCase> {
+protected:
+    FocusOnFakeBackend()
+    {
+        fake::SetFormResource("TSampleForm", "object Sample: TSampleForm\nend\n");
+        application.FormLoader = DescriptionLoader();
+        application.Initialize();
+        application.CreateForm(&form);
+        // Made last first, so that the tab order, not the order made, decides.
+        const std::vector<bool>& canFocus = GetParam().canFocus;
+        for (std::size_t i = canFocus.size(); i-- > 0;) {
+            auto* probe = TComponent::Create<TFocusProbe>(*form, canFocus[i]);
+            probe->SetParent(form);
+            probe->SetCaption(std::to_string(i));
+            probe->SetTabOrder(static_cast<int>(i));
+            probes.insert(probes.begin(), probe);
+        }
+        form->Show();
+    }
+    ~FocusOnFakeBackend() override { fake::ClearFormResources(); }
+
+    std::string FocusedCaption() const
+    {
+        const FakeForm& window = *fake::Toolkit()->FormById(reinterpret_cast<backend::WindowId>(form->Handle()));
+        return window.Focused() ? window.Focused()->Caption() : "(none)";
+    }
+
+    TApplication application;
+    TSampleForm* form = nullptr;
+    std::vector<TFocusProbe*> probes;
+};
+
+TEST_P(FocusOnFakeBackend, GoesFirstToTheFirstControlThatCanTakeItAndNeverToOneThatCannot)
+{
+    const FocusCase& c = GetParam();
+    std::string expected = c.focused ? c.focused : "(none)";
+    EXPECT_EQ(FocusedCaption(), expected);
+    for (TFocusProbe* probe : probes) {
+        probe->SetFocus();
+        if (probe->CanFocus())
+            expected = probe->Caption();
+        EXPECT_EQ(FocusedCaption(), expected) << "after focusing " << probe->Caption();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CanFocus, FocusOnFakeBackend,
+                         testing::Values(FocusCase{"FirstCan", {true, false, true}, "0"},
+                                         FocusCase{"FirstCannot", {false, false, true}, "2"},
+                                         FocusCase{"NoneCan", {false, false}, nullptr}),
+                         [](const testing::TestParamInfo<FocusCase>& info) { return info.param.name; });
+
 } // namespace

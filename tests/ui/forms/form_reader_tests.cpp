@@ -27,25 +27,30 @@ std::string ReadFile(const char* path)
 }
 
 // A form of the main window's class, built from description text and
-// recording which handler ran for which sender.
+// recording which handler ran for which sender: it has every handler the
+// tests' picture names, each recording its own name.
 class RecordingForm : public TForm {
 public:
     explicit RecordingForm(std::string_view description) : TForm(nullptr, "TFormMain", Methods(), description) {}
 
-    void btnOkClick(TObject* sender) { calls.emplace_back("btnOkClick", sender); }
-    void btnCancelClick(TObject* sender) { calls.emplace_back("btnCancelClick", sender); }
-    void btnSoftArrayClick(TObject* sender) { calls.emplace_back("btnSoftArrayClick", sender); }
-
     std::vector<std::pair<std::string, TObject*>> calls;
 
 private:
+    // The handler the picture names for its control `Index`.
+    template <std::size_t Index> void Record(TObject* sender)
+    {
+        calls.emplace_back(main_form::kControls[Index].onClick, sender);
+    }
+
+    template <std::size_t... Index> static TMethodTable MethodsOf(std::index_sequence<Index...>)
+    {
+        return TMethodTable::Of<RecordingForm>(
+            {{main_form::kControls[Index].onClick.data(), &RecordingForm::Record<Index>}...});
+    }
+
     static const TMethodTable& Methods()
     {
-        static const TMethodTable methods = TMethodTable::Of<RecordingForm>({
-            {"btnOkClick", &RecordingForm::btnOkClick},
-            {"btnCancelClick", &RecordingForm::btnCancelClick},
-            {"btnSoftArrayClick", &RecordingForm::btnSoftArrayClick},
-        });
+        static const TMethodTable methods = MethodsOf(std::make_index_sequence<main_form::kControls.size()>());
         return methods;
     }
 };
@@ -247,6 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"NumberGluedToName", kHead + "  Left = 12px\nend\n", 2, "malformed number"},
         MalformedCase{"UnknownAnchor", kHead + "  object b: TButton\n    Anchors = [akTop, akMiddle]\n  end\nend\n", 3,
                       "not \"akMiddle\""},
+        MalformedCase{"AnchorsNotASet", kHead + "  object b: TButton\n    Anchors = akTop\n  end\nend\n", 3,
+                      "expects a set of akLeft, akTop, akRight, akBottom"},
+        MalformedCase{"UnknownFontStyle", kHead + "  Font.Style = [fsBold, fsShadow]\nend\n", 2,
+                      "expects a set of font styles, not \"fsShadow\""},
         MalformedCase{"UnclosedSet", kHead + "  object b: TButton\n    Anchors = [akTop\n  end\nend\n", 4,
                       "expected \",\""},
         MalformedCase{"UnknownColour", kHead + "  Color = clPuce\nend\n", 2, "not \"clPuce\""},

@@ -20,7 +20,7 @@ struct FakeState {
     std::function<void(FakeToolkit&)> onNextOpen;
 };
 
-FakeState& State()
+FakeState& Fake()
 {
     static FakeState state;
     return state;
@@ -49,8 +49,8 @@ FakeControl::FakeControl(FakeForm& form) : form_(form)
 
 FakeControl::~FakeControl()
 {
-    if (State().openToolkit && State().openToolkit->WhileControlDestroyed)
-        State().openToolkit->WhileControlDestroyed(*this);
+    if (Fake().openToolkit && Fake().openToolkit->WhileControlDestroyed)
+        Fake().openToolkit->WhileControlDestroyed(*this);
     std::erase(form_.controlPeers_, this);
     if (form_.focused_ == this)
         form_.focused_ = nullptr;
@@ -63,7 +63,7 @@ void FakeControl::SetFocus()
 
 bool FakeControl::TakesInput() const
 {
-    return form_.Enabled() && form_.Visible();
+    return form_.TakesInput();
 }
 
 bool FakeButton::Click()
@@ -78,8 +78,8 @@ bool FakeButton::Click()
 FakeForm::FakeForm(backend::FormEvents& events, const backend::FormOptions& options)
     : events_(events), options_(options)
 {
-    if (State().openToolkit)
-        State().openToolkit->forms_.push_back(this);
+    if (Fake().openToolkit)
+        Fake().openToolkit->forms_.push_back(this);
 }
 
 FakeForm::~FakeForm()
@@ -90,8 +90,8 @@ FakeForm::~FakeForm()
         std::fputs("fake back end: a form window was freed before its controls\n", stderr);
         std::abort();
     }
-    if (State().openToolkit)
-        std::erase(State().openToolkit->forms_, this);
+    if (Fake().openToolkit)
+        std::erase(Fake().openToolkit->forms_, this);
 }
 
 void FakeForm::SetFont(const TFont& font, int pixelsPerInch)
@@ -121,21 +121,26 @@ FakeButton* FakeForm::Button(const std::string& caption) const
 
 bool FakeForm::Press(Key key)
 {
-    if (!Enabled() || !Visible())
+    if (!TakesInput())
         return false;
     if (key == Key::Space || key == Key::Enter) {
         if (auto* button = dynamic_cast<FakeButton*>(focused_))
             button->Click();
         return true;
     }
-    if (controlPeers_.empty())
-        return true;
-    const auto at = std::find(controlPeers_.begin(), controlPeers_.end(), focused_);
+    // From the focused control along the tab order, both ways round; with
+    // none focused, from the start for either key.
     const std::size_t count = controlPeers_.size();
-    std::size_t index = at == controlPeers_.end() ? 0 : static_cast<std::size_t>(at - controlPeers_.begin());
-    if (at != controlPeers_.end())
-        index = key == Key::Tab ? (index + 1) % count : (index + count - 1) % count;
-    focused_ = controlPeers_[index];
+    const auto at = std::find(controlPeers_.begin(), controlPeers_.end(), focused_);
+    const bool forward = key == Key::Tab || at == controlPeers_.end();
+    std::size_t index = at == controlPeers_.end() ? count - 1 : static_cast<std::size_t>(at - controlPeers_.begin());
+    for (std::size_t step = 0; step < count; ++step) {
+        index = forward ? (index + 1) % count : (index + count - 1) % count;
+        if (controlPeers_[index]->TakesInput()) {
+            focused_ = controlPeers_[index];
+            break;
+        }
+    }
     return true;
 }
 
@@ -147,13 +152,13 @@ void FakeForm::Resize(TSize client)
 
 FakeToolkit::FakeToolkit()
 {
-    State().openToolkit = this;
+    Fake().openToolkit = this;
 }
 
 FakeToolkit::~FakeToolkit()
 {
-    if (State().openToolkit == this)
-        State().openToolkit = nullptr;
+    if (Fake().openToolkit == this)
+        Fake().openToolkit = nullptr;
 }
 
 std::unique_ptr<backend::FormPeer> FakeToolkit::CreateForm(backend::FormEvents& events,
@@ -213,17 +218,17 @@ FakeForm* FakeToolkit::FormById(backend::WindowId id) const
 
 FakeToolkit* Toolkit()
 {
-    return State().openToolkit;
+    return Fake().openToolkit;
 }
 
 void FailNextOpen(std::string message)
 {
-    State().failNextOpen = std::move(message);
+    Fake().failNextOpen = std::move(message);
 }
 
 void OnNextOpen(std::function<void(FakeToolkit&)> setUp)
 {
-    State().onNextOpen = std::move(setUp);
+    Fake().onNextOpen = std::move(setUp);
 }
 
 void SetFormResource(std::string className, std::string description)
@@ -240,14 +245,14 @@ void ClearFormResources()
 
 std::unique_ptr<ui::backend::Toolkit> ui::backend::OpenToolkit()
 {
-    if (fake::State().failNextOpen) {
-        const std::string message = std::move(*fake::State().failNextOpen);
-        fake::State().failNextOpen.reset();
+    if (fake::Fake().failNextOpen) {
+        const std::string message = std::move(*fake::Fake().failNextOpen);
+        fake::Fake().failNextOpen.reset();
         throw Exception(message);
     }
     auto toolkit = std::make_unique<fake::FakeToolkit>();
-    if (auto setUp = std::move(fake::State().onNextOpen)) {
-        fake::State().onNextOpen = nullptr;
+    if (auto setUp = std::move(fake::Fake().onNextOpen)) {
+        fake::Fake().onNextOpen = nullptr;
         setUp(*toolkit);
     }
     return toolkit;

@@ -32,12 +32,14 @@ public:
     void Apply(const backend::ControlState& state) override { state_ = state; }
     void SetFocus() override;
 
+    // The state the layer applied last, every field of it.
+    const backend::ControlState& State() const { return state_; }
     const TRect& Bounds() const { return state_.bounds; }
     const std::string& Caption() const { return state_.caption; }
     FakeForm& Form() const { return form_; }
-
-protected:
-    // The user can reach the control: no modal box disables its window.
+    // The user can reach the control, to click it or to tab to it: its
+    // window takes input and its state lets it. A field of the state that
+    // keeps the user out is one more condition here.
     bool TakesInput() const;
 
 private:
@@ -81,6 +83,8 @@ public:
     const backend::FormOptions& Options() const { return options_; }
     bool Visible() const { return visible_; }
     bool Enabled() const { return disabledBy_ == 0; }
+    // Shown, and no modal box disables it.
+    bool TakesInput() const { return Visible() && Enabled(); }
     // Controls in the order they were made, which is the tab order.
     const std::vector<FakeControl*>& Controls() const { return controlPeers_; }
     // The buttons among them.
@@ -93,7 +97,8 @@ public:
     void Resize(TSize client);
     // The keys a dialog-like window answers, as the platforms' windows do:
     // Space and Enter press the focused button, Tab and Shift+Tab move the
-    // focus along the tab order. False when the window takes no input.
+    // focus along the tab order to the next control that takes input. False
+    // when the window takes no input.
     enum class Key { Space, Enter, Tab, ShiftTab };
     bool Press(Key key);
     // The user closes the window from its title bar.

@@ -1,24 +1,24 @@
-#include "QtButton.h"
-
+#include "QtControl.h"
 #include "QtForm.h"
 
+#include <QPushButton>
+
 namespace ui::qt {
+namespace {
 
-QtButtonPeer::QtButtonPeer(QtFormPeer& form, backend::ButtonEvents& events)
-    : QtControlPeer(form, new QPushButton(form.Window()))
-{
-    QPushButton* button = Button();
-    // Enter on the focused button clicks it, as Space does.
-    button->setAutoDefault(true);
-    button->setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(button, &QPushButton::clicked, button, [&events] { events.NativeClicked(); });
-}
+class QtButtonPeer final : public QtControlPeer {
+public:
+    QtButtonPeer(QtFormPeer& form, backend::ButtonEvents& events) : QtControlPeer(form, new QPushButton(form.Window()))
+    {
+        auto* button = static_cast<QPushButton*>(Widget());
+        // Enter on the focused button clicks it, as Space does.
+        button->setAutoDefault(true);
+        button->setFocusPolicy(Qt::StrongFocus);
+        QObject::connect(button, &QPushButton::clicked, button, [&events] { events.NativeClicked(); });
+    }
+};
 
-void QtButtonPeer::ShowCaption(const QString& caption)
-{
-    Button()->setText(caption);
-}
-
+} // namespace
 } // namespace ui::qt
 
 std::unique_ptr<ui::backend::ControlPeer> ui::backend::CreateButtonPeer(FormPeer& form, ButtonEvents& events)

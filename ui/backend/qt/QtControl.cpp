@@ -23,8 +23,10 @@ void QtControlPeer::Apply(const backend::ControlState& state)
     const backend::ControlChange change{*state_, before ? &*before : nullptr};
     if (change.Changed(&backend::ControlState::bounds))
         Place();
+    // Every widget class a control uses shows its text by this property.
     if (change.Changed(&backend::ControlState::caption))
-        ShowCaption(ToQString(state_->caption));
+        widget_->setProperty("text", ToQString(state_->caption));
+    ApplyOwn(change);
 }
 
 void QtControlPeer::Place()

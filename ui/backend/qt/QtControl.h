@@ -15,7 +15,8 @@ class QtFormPeer;
 
 // What every control on a form's window has: a child widget placed in the
 // form's units, scaled from its resolution to Qt's logical pixels (which
-// scale with the screen by themselves), with the window's font and palette.
+// scale with the screen by themselves), with the window's font and palette,
+// and the caption as its `text` property.
 class QtControlPeer : public backend::ControlPeer {
 public:
     ~QtControlPeer() override;
@@ -24,7 +25,8 @@ public:
 
     QWidget* Widget() const { return widget_; }
 
-    void Apply(const backend::ControlState& state) override;
+    // Applies the bounds and caption, then the class's own fields (ApplyOwn).
+    void Apply(const backend::ControlState& state) final;
     void SetFocus() override;
     // Places the widget at its bounds, at the form's resolution now.
     void Place();
@@ -32,8 +34,9 @@ public:
 protected:
     // `widget` is a new child of `form`'s window; it comes last in the tab order.
     QtControlPeer(QtFormPeer& form, QWidget* widget);
-    // Shows the caption on the class's own widget.
-    virtual void ShowCaption(const QString& caption) = 0;
+    // Applies the fields the class adds to the state; `change.before` is
+    // null on the first Apply.
+    virtual void ApplyOwn(const backend::ControlChange& change) { static_cast<void>(change); }
 
 private:
     QtFormPeer& form_;

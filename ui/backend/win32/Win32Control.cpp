@@ -37,6 +37,7 @@ void Win32ControlPeer::MakeWindow()
     // costs every message the control gets two round trips to its server.
     if (followFocus_ && !::SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(followFocus_)))
         throw Exception(LastErrorMessage(std::string("cannot follow the focus of a control of class ") + windowClass_));
+    ApplyOwn({state_});
 }
 
 WNDPROC Win32ControlPeer::ClassProc(HWND window)
@@ -47,11 +48,15 @@ WNDPROC Win32ControlPeer::ClassProc(HWND window)
 void Win32ControlPeer::Apply(const backend::ControlState& state)
 {
     const backend::ControlState before = std::exchange(state_, state);
+    // A window made later is made with the state as it is then.
+    if (!window_)
+        return;
     const backend::ControlChange change{state_, &before};
     if (change.Changed(&backend::ControlState::bounds))
         ApplyBounds();
-    if (change.Changed(&backend::ControlState::caption) && window_)
+    if (change.Changed(&backend::ControlState::caption))
         ::SetWindowTextW(window_.get(), Wide(state_.caption).c_str());
+    ApplyOwn(change);
 }
 
 void Win32ControlPeer::ApplyBounds()

@@ -27,12 +27,15 @@ public:
     HWND Window() const { return window_.get(); }
     int ControlId() const { return controlId_; }
 
-    void Apply(const backend::ControlState& state) override;
+    // Applies the bounds and caption, then the class's own fields (ApplyOwn),
+    // to the child window once it is made.
+    void Apply(const backend::ControlState& state) final;
     void SetFocus() override;
 
     // Makes the child window on the form's window, last in the tab order,
-    // with the caption, bounds and font as they are now; nothing if it is
-    // made already. Throws Exception when it cannot.
+    // with the caption, bounds and font as they are now, and applies the
+    // class's own fields to it (ApplyOwn, as a first Apply); nothing if it
+    // is made already. Throws Exception when it cannot.
     void MakeWindow();
     // The child window goes, to be made again by MakeWindow.
     void DestroyWindow() noexcept { window_.reset(); }
@@ -59,6 +62,9 @@ protected:
 
     // The procedure every window of `window`'s class starts with.
     static WNDPROC ClassProc(HWND window);
+    // Applies the fields the class adds to the state to the child window,
+    // which exists; `change.before` is null when the window was just made.
+    virtual void ApplyOwn(const backend::ControlChange& change) { static_cast<void>(change); }
 
 private:
     Win32FormPeer& form_;
