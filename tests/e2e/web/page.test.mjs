@@ -593,6 +593,13 @@ describe('Sort array', () => {
       await context.close();
     }
   });
+
+  // Chromium honours the request only on a script's first line; otherwise
+  // the first press waits for the page's functions on its path to compile.
+  it('ships a loader whose first line asks the browser to compile all of it as it arrives', () => {
+    const [firstLine] = readFileSync(join(pageFolder, 'sortdemo.js'), 'utf8').split('\n', 1);
+    assert.equal(firstLine, '//# allFunctionsCalledOnLoad');
+  });
 });
 
 // A field of a control's state that a peer sets by name goes through the
