@@ -358,6 +358,53 @@ describe('the window', () => {
       await session.close();
     }
   });
+
+  // Elements that the browser itself would not stop at by Tab, put on the
+  // window after its last control: the ring goes round the controls as
+  // before, past them. A mouse-down on one that takes no focus at all is
+  // one on the window's face, which keeps the focus where it was; one out
+  // of the tab order takes the focus, and Tab goes on from there round the
+  // ring.
+  const kExtra = 'Extra';
+  const notInTheRing = [
+    {name: 'a hidden button', markup: `<button class="sortdemo-control" type="button" hidden>${kExtra}</button>`,
+     clicked: kOk},
+    {name: 'a disabled button', markup: `<button class="sortdemo-control" type="button" disabled>${kExtra}</button>`,
+     clicked: kOk},
+    {name: 'a button out of the tab order', clicked: kExtra,
+     markup: `<button class="sortdemo-control" type="button" tabindex="-1">${kExtra}</button>`},
+    {name: 'an element that takes no focus', markup: `<span class="sortdemo-control">${kExtra}</span>`, clicked: kOk},
+  ];
+  for (const {name, markup, clicked} of notInTheRing) {
+    it(`leaves ${name} out of the Tab ring, and a click on it ${clicked === kOk ? 'keeps' : 'moves'} the focus`,
+       async () => {
+         const session = await openProgram();
+         const {page} = session;
+         try {
+           // Placed through the DOM: the page's content policy refuses style attributes.
+           const spot = {left: 100, top: 400, width: 80, height: 24};
+           await page.evaluate((markup, spot) => {
+             const client = document.querySelector('.sortdemo-client');
+             client.insertAdjacentHTML('beforeend', markup);
+             Object.assign(client.lastElementChild.style, {left: `${spot.left}px`, top: `${spot.top}px`,
+                                                           width: `${spot.width}px`, height: `${spot.height}px`});
+           }, markup, spot);
+           for (const [step, {key, focused}] of tabWalk.entries()) {
+             await pressKeys(page, [key]);
+             assert.equal((await windowState(page)).focused, focused, `step ${step + 1}: ${key}`);
+           }
+           const {client} = await windowState(page);
+           await page.mouse.click(client.left + spot.left + spot.width / 2, client.top + spot.top + spot.height / 2);
+           assert.equal((await windowState(page)).focused, clicked, 'after the click');
+           await pressKeys(page, ['Tab']);
+           // Out of the tab order, the clicked element is after the last control.
+           const after = clicked === kOk ? nextFocus(firstFocus(), true) : firstFocus();
+           assert.equal((await windowState(page)).focused, after.caption, 'Tab after the click');
+         } finally {
+           await session.close();
+         }
+       });
+  }
 });
 
 // Presses each step's key once the window's button `on` has the focus: a
@@ -552,6 +599,57 @@ describe('Sort array', () => {
   it('ships a loader whose first line asks the browser to compile all of it as it arrives', () => {
     const [firstLine] = readFileSync(join(pageFolder, 'sortdemo.js'), 'utf8').split('\n', 1);
     assert.equal(firstLine, '//# allFunctionsCalledOnLoad');
+  });
+});
+
+// A field of a control's state that a peer sets by name goes through the
+// page's table of fields (SortDemoPage.fields), for the program's element
+// and for the drawn window's markup alike. The program's own controls have
+// none yet, so the page's side runs here on its own, in a blank page, with a
+// field of the test's: a number shown as an attribute, none for 0.
+describe('a control\'s field set by name', () => {
+  const library = readFileSync(new URL('../../../ui/backend/web/web_page.js', import.meta.url), 'utf8');
+  const cases = [{value: 7, attribute: '7'}, {value: 0, attribute: null}, {value: 1, attribute: '1'}];
+
+  it('shows on the element as the drawn markup has it, each value in turn; an unknown field is an error', async () => {
+    const context = await chromium.browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setContent('<main id="desktop"></main>');
+      const seen = await page.evaluate((library, cases) => {
+        const functions = {};
+        Object.assign(window, {
+          LibraryManager: {library: functions},
+          mergeInto: (into, more) => Object.assign(into, more),
+          // Texts go in as they are, not as bytes in the program's memory.
+          UTF8ToString: text => text,
+          Module: {},
+        });
+        (0, eval)(library);
+        window.SortDemoPage = functions.$SortDemoPage;
+        SortDemoPage.fields.mark = value => ({'data-mark': value ? String(value) : null});
+        functions.sortdemo_page_open();
+        const control = functions.sortdemo_control_create(functions.sortdemo_form_create(), 'button');
+        const {element, state} = SortDemoPage.elements[control];
+        const drawn = document.createElement('div');
+        const seen = cases.map(({value}) => {
+          functions.sortdemo_control_set(control, 'mark', value);
+          drawn.innerHTML = SortDemoPage.controlMarkup(state, true, false);
+          return {element: element.getAttribute('data-mark'), drawn: drawn.firstChild.getAttribute('data-mark')};
+        });
+        let unknown = null;
+        try {
+          functions.sortdemo_control_set(control, 'no such field', 1);
+        } catch (error) {
+          unknown = error.message;
+        }
+        return {seen, unknown};
+      }, library, cases);
+      assert.deepEqual(seen.seen, cases.map(({attribute}) => ({element: attribute, drawn: attribute})));
+      assert.ok(seen.unknown, 'setting a field the page does not know throws');
+    } finally {
+      await context.close();
+    }
   });
 });
 

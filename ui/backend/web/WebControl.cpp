@@ -29,6 +29,7 @@ void WebControlPeer::Apply(const backend::ControlState& state)
         Place();
     if (change.Changed(&backend::ControlState::caption))
         sortdemo_control_set_caption(id_, state_->caption.data(), state_->caption.size());
+    ApplyOwn(change);
 }
 
 void WebControlPeer::Place()

@@ -22,7 +22,9 @@ public:
     int PageId() const { return id_; }
     const WebFormPeer& Form() const { return form_; }
 
-    void Apply(const backend::ControlState& state) override;
+    // Applies the bounds and the caption, then the rest through ApplyOwn:
+    // what differs from the state applied before, all of it the first time.
+    void Apply(const backend::ControlState& state) final;
     void SetFocus() override;
     // Places the element at its bounds by the form's resolution now.
     void Place();
@@ -33,6 +35,13 @@ public:
 protected:
     // `kind` is one of the page's kinds of control (web_page.js).
     WebControlPeer(const WebFormPeer& form, const char* kind);
+
+    // Applies the fields of the state that the peer's class adds to every
+    // control's, as `change` tells which differ; a field the element shows
+    // goes to the page by its name (sortdemo_control_set). Like all of
+    // Apply, it never waits and raises no event (never_waits,
+    // CMakeLists.txt).
+    virtual void ApplyOwn([[maybe_unused]] const backend::ControlChange& change) {}
 
 private:
     const WebFormPeer& form_;

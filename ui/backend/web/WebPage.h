@@ -56,6 +56,10 @@ int sortdemo_control_create(int form, const char* kind) noexcept;
 void sortdemo_control_destroy(int control) noexcept;
 void sortdemo_control_set_bounds(int control, int left, int top, int width, int height) noexcept;
 void sortdemo_control_set_caption(int control, const char* caption, std::size_t length) noexcept;
+// Any other field of the control's state that the element shows: `field`
+// names it (web_page.js: SortDemoPage.fields), `value` is a number, or a
+// flag as 0 or 1.
+void sortdemo_control_set(int control, const char* field, int value) noexcept;
 void sortdemo_control_focus(int control) noexcept;
 
 // Suspend the program (ASYNCIFY) until the user acts, or until the box is

@@ -137,7 +137,7 @@ var SortDemoPageLibrary = {
     // caption, width, height, background and color (CSS), font (family,
     // pixels, cellHeight, bold, italic, underline, strikeOut; null until
     // set), visible, predrawn, and its controls' states (kind, left, top,
-    // width, height, caption) in tab order, focus the focused one's. The
+    // width, height, caption, fields) in tab order, focus the focused one's. The
     // markup carries no style attributes, which the page's content policy
     // refuses: the program styles its elements through the DOM, and the drawn
     // window's styles are rules of the page's style sheet (drawnStyle).
@@ -213,11 +213,37 @@ var SortDemoPageLibrary = {
         control.height + 'px;';
     },
 
+    // How an element shows the fields of its control's state beyond its
+    // kind, bounds and caption, which a peer sets by name
+    // (sortdemo_control_set): from a field's value (a number, or a flag as
+    // 0 or 1), the attributes that show it, null for one left off. The
+    // program's elements and the drawn window's markup take them from here
+    // alike (fieldAttributes), so that the two cannot differ. A field that
+    // every control has goes here as one that a kind adds does; a flag that
+    // hides the control, say, would be
+    //   visible: function(value) { return {hidden: value ? null : ''}; },
+    fields: {},
+
+    // The attributes that show the fields of `control`'s state, or only
+    // those `names` (a name the table lacks throws).
+    fieldAttributes: function(control, names) {
+      var attributes = {};
+      (names || Object.keys(control.fields)).forEach(function(name) {
+        Object.assign(attributes, SortDemoPage.fields[name](control.fields[name]));
+      });
+      return attributes;
+    },
+
     controlMarkup: function(control, predrawn, focused) {
-      var kind = SortDemoPage.kinds[control.kind];
-      return '<' + kind.tag + ' class="sortdemo-control sortdemo-' + control.kind + '"' + kind.attributes +
+      var page = SortDemoPage, kind = page.kinds[control.kind];
+      var fields = page.fieldAttributes(control), shown = '';
+      for (var name in fields) {
+        if (fields[name] !== null)
+          shown += ' ' + name + '="' + page.html(fields[name]) + '"';
+      }
+      return '<' + kind.tag + ' class="sortdemo-control sortdemo-' + control.kind + '"' + kind.attributes + shown +
         (predrawn ? ' data-predrawn' : '') + (focused ? ' autofocus' : '') +
-        '>' + SortDemoPage.html(control.caption) + '</' + kind.tag + '>';
+        '>' + page.html(control.caption) + '</' + kind.tag + '>';
     },
 
     windowMarkup: function(state) {
@@ -579,7 +605,7 @@ var SortDemoPageLibrary = {
   sortdemo_control_create: function(formId, kind) {
     var page = SortDemoPage;
     var form = page.elements[formId];
-    var state = {kind: UTF8ToString(kind), left: 0, top: 0, width: 0, height: 0, caption: ''};
+    var state = {kind: UTF8ToString(kind), left: 0, top: 0, width: 0, height: 0, caption: '', fields: {}};
     form.state.controls.push(state);
     var record = {state: state, element: null, form: form};
     var id = page.add(record);
@@ -635,6 +661,25 @@ var SortDemoPageLibrary = {
     record.state.caption = SortDemoPage.text(ptr, length);
     if (record.element)
       record.element.textContent = record.state.caption;
+  },
+
+  // Field `field` of the control's state (a key of SortDemoPage.fields) is
+  // `value` now.
+  sortdemo_control_set__deps: ['$SortDemoPage'],
+  sortdemo_control_set: function(id, field, value) {
+    var page = SortDemoPage;
+    var record = page.elements[id];
+    var name = UTF8ToString(field);
+    record.state.fields[name] = value;
+    var shown = page.fieldAttributes(record.state, [name]);
+    for (var attribute in shown) {
+      if (!record.element)
+        break;
+      if (shown[attribute] === null)
+        record.element.removeAttribute(attribute);
+      else
+        record.element.setAttribute(attribute, shown[attribute]);
+    }
   },
 
   sortdemo_control_focus__deps: ['$SortDemoPage'],
