@@ -8,5 +8,5 @@ seconds=${1:-600}
 bash scripts/install-deps.sh
 cmake --preset asan >/dev/null
 cmake --build --preset asan --target form_reader_fuzzer
-exec tests/fuzz/run_fuzzer.sh build/asan/tests/fuzz/form_reader_fuzzer tests/fuzz \
+exec tests/fuzz/run_fuzzer.sh build/asan/tests/fuzz/form_reader_fuzzer build/asan/tests/fuzz/form.dict tests/fuzz \
   build/asan/tests/fuzz/corpus "$seconds" build/asan/tests/fuzz/seeds

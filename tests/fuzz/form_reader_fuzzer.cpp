@@ -15,12 +15,15 @@
 
 namespace {
 
+// The program's main form's class and handlers, so that its description,
+// one of the seeds, reads to the end.
 class FuzzForm : public ui::TForm {
 public:
     explicit FuzzForm(std::string_view text) : TForm(nullptr, "TFormMain", Methods(), text) {}
 
     void btnOkClick(ui::TObject*) {}
     void btnCancelClick(ui::TObject*) {}
+    void btnSoftArrayClick(ui::TObject*) {}
 
 private:
     static const ui::TMethodTable& Methods()
@@ -28,6 +31,7 @@ private:
         static const ui::TMethodTable methods = ui::TMethodTable::Of<FuzzForm>({
             {"btnOkClick", &FuzzForm::btnOkClick},
             {"btnCancelClick", &FuzzForm::btnCancelClick},
+            {"btnSoftArrayClick", &FuzzForm::btnSoftArrayClick},
         });
         return methods;
     }

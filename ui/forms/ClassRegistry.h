@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
 
     // Null when no class of that name is registered.
     const Class* FindClass(std::string_view className) const;
+
+    // Every class registered, in the order of registration.
+    std::span<const Class> Classes() const { return classes_; }
 
 private:
     std::vector<Class> classes_;

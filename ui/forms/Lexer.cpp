@@ -47,12 +47,12 @@ Token Lexer::Next()
         Identifier(token);
     } else if (IsDigit(c)) {
         Integer(token, false);
-    } else if (c == '-' && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1])) {
+    } else if (c == kMinusSign && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1])) {
         ++pos_;
         Integer(token, true);
-    } else if (c == '\'' || c == '#') {
+    } else if (c == kStringQuote || c == kCharacterCode) {
         String(token);
-    } else if (c == ':' || c == '=' || c == '[' || c == ']' || c == ',' || c == '+') {
+    } else if (kSymbolCharacters.find(c) != std::string_view::npos) {
         ++pos_;
         token.kind = Token::Kind::Symbol;
         token.text.assign(1, c);
@@ -118,14 +118,14 @@ void Lexer::String(Token& token)
     token.kind = Token::Kind::String;
     while (pos_ < text_.size()) {
         const char c = text_[pos_];
-        if (c == '\'') {
+        if (c == kStringQuote) {
             ++pos_;
             for (;;) {
                 if (pos_ >= text_.size() || text_[pos_] == '\n' || text_[pos_] == '\r')
                     ThrowFormError(token.line, "unterminated string");
-                if (text_[pos_] == '\'') {
-                    if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'') {
-                        token.text += '\'';
+                if (text_[pos_] == kStringQuote) {
+                    if (pos_ + 1 < text_.size() && text_[pos_ + 1] == kStringQuote) {
+                        token.text += kStringQuote;
                         pos_ += 2;
                         continue;
                     }
@@ -134,7 +134,7 @@ void Lexer::String(Token& token)
                 }
                 token.text += text_[pos_++];
             }
-        } else if (c == '#') {
+        } else if (c == kCharacterCode) {
             ++pos_;
             int code = 0;
             int digits = 0;

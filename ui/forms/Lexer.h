@@ -7,6 +7,15 @@
 
 namespace ui {
 
+// How the description language is spelt: the lexer and the parser read by
+// these, and so does whatever makes descriptions up (the fuzzer's dictionary).
+inline constexpr std::string_view kSymbolCharacters = ":=[],+"; // each is a symbol token
+inline constexpr char kStringQuote = '\'';                      // 'text', '' for a quote in it
+inline constexpr char kCharacterCode = '#';                     // #13: a character by its code
+inline constexpr char kMinusSign = '-';                         // only right before digits
+inline constexpr std::string_view kObjectKeyword = "object";
+inline constexpr std::string_view kEndKeyword = "end";
+
 struct Token {
     enum class Kind { Identifier, Integer, String, Symbol, EndOfText };
 

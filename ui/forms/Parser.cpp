@@ -67,8 +67,8 @@ private:
 
     FormObject ParseObject(int depth)
     {
-        if (!IsWord("object"))
-            Expected("\"object\"");
+        if (!IsWord(kObjectKeyword))
+            Expected(Quote(kObjectKeyword));
         if (depth > kMaxFormNesting)
             ThrowFormError(token_.line, "objects nested deeper than " + std::to_string(kMaxFormNesting) + " levels");
         FormObject object;
@@ -79,11 +79,11 @@ private:
         object.className = ExpectIdentifier("a class name");
 
         for (;;) {
-            if (IsWord("end")) {
+            if (IsWord(kEndKeyword)) {
                 Advance();
                 return object;
             }
-            if (IsWord("object")) {
+            if (IsWord(kObjectKeyword)) {
                 object.children.push_back(ParseObject(depth + 1));
                 continue;
             }
@@ -124,7 +124,7 @@ private:
             return value;
         case Token::Kind::Identifier:
             // A keyword here means the value was left out.
-            if (IsWord("end") || IsWord("object"))
+            if (IsWord(kEndKeyword) || IsWord(kObjectKeyword))
                 break;
             value.kind = FormValue::Kind::Identifier;
             value.text = ExpectIdentifier("a value");

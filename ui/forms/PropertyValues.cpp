@@ -45,6 +45,16 @@ constexpr std::array<std::pair<std::string_view, TFontStyle>, 4> kFontStyleNames
     {"fsStrikeOut", fsStrikeOut},
 }};
 
+template <class T, std::size_t N>
+std::vector<std::string_view> Names(const std::array<std::pair<std::string_view, T>, N>& table)
+{
+    std::vector<std::string_view> names;
+    names.reserve(N);
+    for (const auto& entry : table)
+        names.push_back(entry.first);
+    return names;
+}
+
 [[noreturn]] void ThrowBadValue(const FormProperty& property, const std::string& expected)
 {
     ThrowFormError(property.value.line, "property \"" + property.name + "\" expects " + expected);
@@ -143,6 +153,26 @@ std::string ReadIdentifier(const FormProperty& property)
 TAnchors ReadAnchors(const FormProperty& property)
 {
     return ReadSet<TAnchors>(property, kAnchorNames, "akLeft, akTop, akRight, akBottom");
+}
+
+// The same tables as the readers below look names up in.
+std::vector<std::string_view> ValueWords(TValueKind kind)
+{
+    switch (kind) {
+    case TValueKind::Color:
+        return Names(kColorNames);
+    case TValueKind::Charset:
+        return Names(kCharsetNames);
+    case TValueKind::FontStyles:
+        return Names(kFontStyleNames);
+    case TValueKind::Anchors:
+        return Names(kAnchorNames);
+    case TValueKind::Integer:
+    case TValueKind::String:
+    case TValueKind::Method:
+        break;
+    }
+    return {};
 }
 
 TPropertyValue ReadValue(const FormProperty& property, const TPublishedProperty& row)

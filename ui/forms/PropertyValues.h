@@ -7,6 +7,8 @@
 #include "ui/core/Published.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -20,5 +22,9 @@ int ReadCoordinate(const FormProperty& property); // -32768 to 32767
 int ReadExtent(const FormProperty& property);     // 0 to 32767
 std::string ReadIdentifier(const FormProperty& property);
 TAnchors ReadAnchors(const FormProperty& property);
+
+// Every name that a value of that kind may be written as (a colour's, a set's
+// elements); none for a number, a string or a handler, which the form names.
+std::vector<std::string_view> ValueWords(TValueKind kind);
 
 } // namespace ui
