@@ -71,18 +71,20 @@ void Require(const FormProperty& property, FormValue::Kind kind, const char* exp
     ThrowBadValue(property, expected + ", not \"" + item + "\"");
 }
 
-// A set of the names in `names`; `what` says which in the messages.
+// A set of the names in `names`; `what` says which in the messages, which
+// are made only for a value that does not fit.
 template <class Set, class Item, std::size_t N>
 Set ReadSet(const FormProperty& property, const std::array<std::pair<std::string_view, Item>, N>& names,
             const char* what)
 {
-    const std::string expected = std::string("a set of ") + what;
-    Require(property, FormValue::Kind::Set, expected.c_str());
+    const auto expected = [what] { return std::string("a set of ") + what; };
+    if (property.value.kind != FormValue::Kind::Set)
+        ThrowBadValue(property, expected());
     Set set;
     for (const std::string& item : property.value.items) {
         const Item* found = Lookup(names, item);
         if (!found)
-            ThrowNotInSet(property, expected, item);
+            ThrowNotInSet(property, expected(), item);
         set.Include(*found);
     }
     return set;
@@ -137,11 +139,11 @@ int ReadCharset(const FormProperty& property)
 
 int ReadCoordinate(const FormProperty& property)
 {
-    return ReadInteger(property, -32768, 32767);
+    return ReadInteger(property, kMinCoordinate, kMaxCoordinate);
 }
 int ReadExtent(const FormProperty& property)
 {
-    return ReadInteger(property, 0, 32767);
+    return ReadInteger(property, 0, kMaxCoordinate);
 }
 
 std::string ReadIdentifier(const FormProperty& property)
