@@ -671,10 +671,10 @@ var SortDemoPageLibrary = {
     var record = page.elements[id];
     var name = UTF8ToString(field);
     record.state.fields[name] = value;
+    if (!record.element)
+      return;
     var shown = page.fieldAttributes(record.state, [name]);
     for (var attribute in shown) {
-      if (!record.element)
-        break;
       if (shown[attribute] === null)
         record.element.removeAttribute(attribute);
       else
